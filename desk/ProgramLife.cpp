@@ -1,0 +1,94 @@
+#include "ProgramLife.h"
+
+#include "MainForm.h"
+#include "SettingLists.h"
+#include "SynthesisStart.h"
+
+#include "EngineConfiguration.h"
+#include "EngineFunctions.h"
+
+#include "CodePage.h"
+#include "Runtime.h"
+#include "StatusBar.h"
+
+#include <cstdio>
+
+namespace desk {
+
+QByteArray SessionId;
+
+namespace {
+
+// Starts the engine with the configuration text; a setting that is missing or
+// malformed never reaches the engine and counts as a failed start.
+int StartEngine()
+{
+    QString problem;
+    const std::optional<engine::EngineSettings> settings = engine::ReadEngineSettings(&problem);
+    if (!settings) {
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
+        return -1;
+    }
+    return engine::QTTSInit(engine::EngineConfigurationText(*settings).constData());
+}
+
+}
+
+int ProgramEntry()
+{
+    InitGlobals();
+    platform::RegisterExitRoutine(ReleaseGlobals);
+    const std::unique_ptr<platform::MainWindow> window = platform::LoadMainWindow(MainWindowEvents());
+    platform::RunMessageLoop();
+    return 0;
+}
+
+platform::WindowEvents MainWindowEvents()
+{
+    return {
+        .created = OnMainWindowCreated,
+        .closing = OnMainWindowClosing,
+        .startSynthesisClicked = OnStartSynthesisClicked,
+        .restoreDefaultsClicked = OnRestoreDefaultsClicked,
+        .engineTypeSelected = OnEngineTypeSelected,
+        .audioCodecSelected = OnAudioCodecSelected,
+    };
+}
+
+void InitGlobals()
+{
+    // SessionId starts empty; nothing else to set up.
+}
+
+void ReleaseGlobals()
+{
+    SessionId = QByteArray();
+}
+
+void OnMainWindowCreated()
+{
+    FillSettingLists();
+    platform::ShowWindow(platform::CurrentMainWindow());
+    const int started = StartEngine();
+    StatusBarSetText(Form().状态条1, 0, started == 0 ? QStringLiteral("已成功连接服务器") : QStringLiteral("初始化失败"));
+}
+
+void OnMainWindowClosing()
+{
+    if (EndSynthesisSession() == 0)
+        FinishEngine();
+}
+
+int EndSynthesisSession()
+{
+    if (SessionId.isEmpty())
+        return 0;
+    return engine::QTTSSessionEnd(SessionId.constData(), platform::ToCodePage(QStringLiteral("正常关闭")).constData());
+}
+
+int FinishEngine()
+{
+    return engine::QTTSFini();
+}
+
+}

@@ -1,0 +1,12 @@
+#include "PendingMessages.h"
+
+#include <QCoreApplication>
+
+namespace platform {
+
+void ProcessPendingMessages()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+}

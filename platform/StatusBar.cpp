@@ -13,8 +13,10 @@ StatusBar::StatusBar(QWidget* parent)
 
 void StatusBar::setPartText(int part, const QString& text)
 {
-    if (part == 0)
-        m_firstPart->setText(text);
+    if (part != 0)
+        return;
+    m_firstPart->setText(text);
+    emit partTextChanged(part, text);
 }
 
 QString StatusBar::partText(int part) const

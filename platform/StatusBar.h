@@ -16,6 +16,9 @@ public:
     void setPartText(int part, const QString& text);
     QString partText(int part) const;
 
+signals:
+    void partTextChanged(int part, const QString& text);
+
 private:
     QLabel* m_firstPart = nullptr;
 };

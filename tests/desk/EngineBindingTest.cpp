@@ -1,0 +1,89 @@
+// The real program, copied into a folder of its own, meets a missing engine
+// library or function at its first engine call and ends through the error box.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString MissingInit = QStringLiteral("运行时出错!\n\n错误信息：无法找到指定DLL库文件“libmsc.so”中的输出命令“QTTSInit”");
+
+struct ProgramRun
+{
+    bool finished = false;
+    int exitCode = 0;
+    QString error;
+};
+
+class CopiedProgram : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        program = folder.filePath(QStringLiteral("rufalen"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(RUFALEN_PROGRAM), program));
+    }
+
+    ProgramRun start(const QString& libraryPath = QString(), int waitMs = 20000)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("RUFALEN_HOST"), QStringLiteral("tts.example.org"));
+        environment.insert(QStringLiteral("RUFALEN_APPID"), QStringLiteral("0123abcd"));
+        environment.remove(QStringLiteral("LD_LIBRARY_PATH"));
+        if (!libraryPath.isEmpty())
+            environment.insert(QStringLiteral("LD_LIBRARY_PATH"), libraryPath);
+        process.setProcessEnvironment(environment);
+        process.start(program, {});
+        ProgramRun run;
+        run.finished = process.waitForFinished(waitMs);
+        run.exitCode = process.exitCode();
+        run.error = QString::fromLocal8Bit(process.readAllStandardError());
+        return run;
+    }
+
+    void TearDown() override
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+
+    QTemporaryDir folder;
+    QString program;
+    QProcess process;
+};
+
+}
+
+TEST_F(CopiedProgram, MissingLibraryEndsTheProgramWithExitCodeMinusOne)
+{
+    const ProgramRun run = start();
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 255);
+    EXPECT_TRUE(run.error.contains(MissingInit)) << run.error.toStdString();
+}
+
+TEST_F(CopiedProgram, MissingFunctionEndsTheProgramWithExitCodeMinusOne)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LIBRARY_WITHOUT_INIT), folder.filePath(QStringLiteral("libmsc.so"))));
+    const ProgramRun run = start();
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 255);
+    EXPECT_TRUE(run.error.contains(MissingInit)) << run.error.toStdString();
+}
+
+TEST_F(CopiedProgram, LibraryIsFoundByTheSystemSearchWhenNotBesideTheProgram)
+{
+    // The program keeps running with its window open once the engine answered.
+    const ProgramRun run = start(QFileInfo(QStringLiteral(SCRIPTED_LIBRARY)).absolutePath(), 3000);
+    EXPECT_FALSE(run.finished);
+    EXPECT_FALSE(run.error.contains(QStringLiteral("运行时出错"))) << run.error.toStdString();
+}

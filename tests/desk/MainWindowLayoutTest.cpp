@@ -5,6 +5,7 @@
 #include "LabelEx.h"
 #include "WindowEx.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPlainTextEdit>
@@ -212,4 +213,14 @@ TEST_F(DeskTest, FrameCloseButtonClosesLikeTheWindowManager)
     EXPECT_TRUE(window->isClosed());
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(Script().functionsCalled(), (std::vector<std::string>{"QTTSInit", "QTTSFini"}));
+}
+
+TEST_F(DeskTest, ListDropsDownToAtMost160Pixels)
+{
+    QComboBox* voices = form().组合框_发音人;
+    voices->showPopup();
+    const int dropped = voices->view()->window()->height();
+    voices->hidePopup();
+    EXPECT_LE(dropped, 160);
+    EXPECT_GT(dropped, 100);
 }

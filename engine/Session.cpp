@@ -1,0 +1,51 @@
+#include "Session.h"
+
+#include "SpeechWorker.h"
+#include "SynthesisStatus.h"
+
+Session::Session(std::string id, const SessionSettings &settings) : m_id(std::move(id)), m_settings(settings) { }
+
+Session::~Session()
+{
+    end();
+}
+
+bool Session::begin(std::shared_ptr<SynthesisJob> job)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_job && !m_handedOutEnd)
+        return false;
+    m_job = std::move(job);
+    m_pipeline.emplace(SpeechWorker::sampleRate, m_settings.sampleRate, m_settings.volume,
+                       m_settings.backgroundSound);
+    m_handedOutEnd = false;
+    return true;
+}
+
+AudioChunk Session::fetchAudio()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_job)
+        return {nullptr, 0, SynthesisStatusEnded, EngineError::NoTextPut};
+    if (m_handedOutEnd)
+        return {nullptr, 0, SynthesisStatusEnded, EngineError::None};
+
+    const SynthesisJob::Taken taken = m_job->take(m_samples, audioWait);
+    if (taken.error != EngineError::None) {
+        m_handedOutEnd = true;
+        return {nullptr, 0, SynthesisStatusEnded, taken.error};
+    }
+    m_pipeline->process(m_samples, taken.ended, m_chunk);
+    m_handedOutEnd = taken.ended;
+    const std::int32_t status = taken.ended ? SynthesisStatusEnded : SynthesisStatusStillHasData;
+    if (m_chunk.empty())
+        return {nullptr, 0, status, EngineError::None};
+    return {m_chunk.data(), static_cast<std::int32_t>(m_chunk.size()), status, EngineError::None};
+}
+
+void Session::end()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_job)
+        m_job->cancel();
+}

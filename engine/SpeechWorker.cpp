@@ -1,0 +1,151 @@
+#include "SpeechWorker.h"
+
+#include <espeak-ng/espeak_ng.h>
+#include <espeak-ng/speak_lib.h>
+
+#include <atomic>
+#include <string>
+
+namespace {
+
+// espeak-ng 1.51 hangs in a second espeak_ng_Terminate, so it is loaded once a process and kept.
+std::atomic<bool> espeakLoaded = false;
+
+// How much audio espeak-ng makes before it hands it over.
+constexpr int bufferMilliseconds = 50;
+
+// The job the worker is making, for espeak-ng's callback.
+thread_local SynthesisJob *currentJob = nullptr;
+
+int onSamples(short *samples, int count, espeak_EVENT *)
+{
+    if (!currentJob)
+        return 1;
+    if (!samples || count <= 0)
+        return 0;
+    const bool goOn = currentJob->append({reinterpret_cast<const std::int16_t *>(samples),
+                                          static_cast<std::size_t>(count)});
+    return goOn ? 0 : 1;
+}
+
+EngineError loadEspeak()
+{
+    if (espeakLoaded)
+        return EngineError::None;
+    espeak_ng_InitializePath(nullptr);
+    if (espeak_ng_Initialize(nullptr) != ENS_OK)
+        return EngineError::EngineStartFailed;
+    if (espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, bufferMilliseconds, nullptr) != ENS_OK)
+        return EngineError::EngineStartFailed;
+    if (espeak_ng_GetSampleRate() != SpeechWorker::sampleRate)
+        return EngineError::EngineStartFailed;
+    espeak_SetSynthCallback(onSamples);
+    espeakLoaded = true;
+    return EngineError::None;
+}
+
+// Speed 0 to 10 in even steps, 5 being espeak-ng's normal 175 words a minute.
+int wordsPerMinute(int speed)
+{
+    return 80 + 19 * speed;
+}
+
+bool applyVoice(const SpeechRequest &request)
+{
+    // Half volume leaves the session's own gain room to grow without clipping.
+    constexpr int espeakVolume = 50;
+    return espeak_ng_SetVoiceByName(std::string(request.voice->espeakVoice).c_str()) == ENS_OK
+            && espeak_ng_SetParameter(espeakRATE, wordsPerMinute(request.speed), 0) == ENS_OK
+            && espeak_ng_SetParameter(espeakVOLUME, espeakVolume, 0) == ENS_OK
+            && espeak_ng_SetParameter(espeakPITCH, request.voice->pitch, 0) == ENS_OK
+            && espeak_ng_SetParameter(espeakRANGE, request.voice->pitchRange, 0) == ENS_OK;
+}
+
+} // namespace
+
+SpeechWorker::~SpeechWorker()
+{
+    stop();
+}
+
+EngineError SpeechWorker::start()
+{
+    std::promise<EngineError> started;
+    auto result = started.get_future();
+    m_stopping = false;
+    m_thread = std::thread([this, &started] { run(started); });
+    const EngineError error = result.get();
+    if (error != EngineError::None)
+        m_thread.join();
+    return error;
+}
+
+void SpeechWorker::stop()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+        if (m_current)
+            m_current->cancel();
+        for (const auto &job : m_jobs)
+            job->cancel();
+        m_jobs.clear();
+    }
+    m_jobsChanged.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void SpeechWorker::submit(std::shared_ptr<SynthesisJob> job)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopping) {
+            job->cancel();
+            return;
+        }
+        m_jobs.push_back(std::move(job));
+    }
+    m_jobsChanged.notify_all();
+}
+
+void SpeechWorker::run(std::promise<EngineError> &started)
+{
+    const EngineError loaded = loadEspeak();
+    started.set_value(loaded);
+    if (loaded != EngineError::None)
+        return;
+    while (const auto job = nextJob()) {
+        synthesize(*job);
+        std::lock_guard lock(m_mutex);
+        m_current.reset();
+    }
+}
+
+std::shared_ptr<SynthesisJob> SpeechWorker::nextJob()
+{
+    std::unique_lock lock(m_mutex);
+    m_jobsChanged.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+    if (m_stopping)
+        return nullptr;
+    m_current = std::move(m_jobs.front());
+    m_jobs.pop_front();
+    return m_current;
+}
+
+void SpeechWorker::synthesize(SynthesisJob &job)
+{
+    if (!job.begin())
+        return;
+    const SpeechRequest &request = job.request();
+    if (!applyVoice(request)) {
+        job.finish(EngineError::SynthesisFailed);
+        return;
+    }
+    const unsigned int flags = espeakCHARS_UTF8 | (request.ssml ? espeakSSML : 0);
+    currentJob = &job;
+    const espeak_ng_STATUS status = espeak_ng_Synthesize(request.text.c_str(), request.text.size() + 1, 0,
+                                                         POS_CHARACTER, 0, flags, nullptr, nullptr);
+    currentJob = nullptr;
+    job.finish(status == ENS_OK ? EngineError::None : EngineError::SynthesisFailed);
+}

@@ -1,0 +1,64 @@
+#include "SynthesisJob.h"
+
+SynthesisJob::SynthesisJob(SpeechRequest request, Clock::time_point deadline)
+    : m_request(std::move(request)), m_deadline(deadline)
+{
+}
+
+bool SynthesisJob::begin()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_ended && isOverdue())
+        endLocked(EngineError::SynthesisTimeout);
+    return !m_ended;
+}
+
+bool SynthesisJob::append(std::span<const std::int16_t> samples)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_ended)
+        return false;
+    if (isOverdue()) {
+        endLocked(EngineError::SynthesisTimeout);
+        return false;
+    }
+    const bool wasEmpty = m_samples.empty();
+    m_samples.insert(m_samples.end(), samples.begin(), samples.end());
+    // A waiting session only needs waking when the first samples arrive.
+    if (wasEmpty)
+        m_changed.notify_all();
+    return true;
+}
+
+void SynthesisJob::finish(EngineError result)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_ended)
+        endLocked(result);
+}
+
+SynthesisJob::Taken SynthesisJob::take(std::vector<std::int16_t> &samples, std::chrono::milliseconds wait)
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait_for(lock, wait, [this] { return m_ended || !m_samples.empty() || isOverdue(); });
+    if (!m_ended && isOverdue())
+        endLocked(EngineError::SynthesisTimeout);
+    samples.clear();
+    if (m_error == EngineError::None)
+        samples.swap(m_samples);
+    return {m_ended, m_error};
+}
+
+void SynthesisJob::cancel()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_ended)
+        endLocked(EngineError::None);
+}
+
+void SynthesisJob::endLocked(EngineError result)
+{
+    m_ended = true;
+    m_error = result;
+    m_changed.notify_all();
+}

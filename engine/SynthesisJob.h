@@ -1,0 +1,61 @@
+#pragma once
+
+// One synthesis, shared by the session that asked for it and the worker that makes it.
+// The worker appends espeak-ng's samples; the session takes them as they come.
+
+#include "EngineErrors.h"
+#include "VoiceCatalog.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+struct SpeechRequest
+{
+    std::string text; // UTF-8
+    const Voice *voice = nullptr;
+    int speed = 5;
+    bool ssml = false;
+};
+
+class SynthesisJob
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    SynthesisJob(SpeechRequest request, Clock::time_point deadline);
+
+    const SpeechRequest &request() const { return m_request; }
+
+    // Worker side. Each answers false once the job is to stop.
+    bool begin();
+    bool append(std::span<const std::int16_t> samples);
+    void finish(EngineError result);
+
+    // Session side.
+    struct Taken
+    {
+        bool ended = false;
+        EngineError error = EngineError::None;
+    };
+    // Moves the samples made so far into `samples`, waiting up to `wait` for some.
+    Taken take(std::vector<std::int16_t> &samples, std::chrono::milliseconds wait);
+    void cancel();
+
+private:
+    bool isOverdue() const { return Clock::now() > m_deadline; }
+    void endLocked(EngineError result);
+
+    const SpeechRequest m_request;
+    const Clock::time_point m_deadline;
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::int16_t> m_samples;
+    bool m_ended = false;
+    EngineError m_error = EngineError::None;
+};

@@ -1,0 +1,92 @@
+// The text handed over: its encodings, and the texts that are refused.
+
+#include "EngineTestSupport.h"
+
+namespace {
+
+using Text = RunningEngine;
+
+struct EncodingCase
+{
+    const char *encoding;
+    std::string_view bytes;
+};
+
+// "你好，大家早上好" in every encoding the engine reads.
+const EncodingCase greetingEncodings[] = {
+    {"UTF8", greetingUtf8},
+    {"AUTO", greetingUtf8},
+    {"GB2312", "\xC4\xE3\xBA\xC3\xA3\xAC\xB4\xF3\xBC\xD2\xD4\xE7\xC9\xCF\xBA\xC3"},
+    {"GBK", "\xC4\xE3\xBA\xC3\xA3\xAC\xB4\xF3\xBC\xD2\xD4\xE7\xC9\xCF\xBA\xC3"},
+    {"GB18030", "\xC4\xE3\xBA\xC3\xA3\xAC\xB4\xF3\xBC\xD2\xD4\xE7\xC9\xCF\xBA\xC3"},
+    {"AUTO", "\xC4\xE3\xBA\xC3\xA3\xAC\xB4\xF3\xBC\xD2\xD4\xE7\xC9\xCF\xBA\xC3"},
+    {"BIG5", "\xA7\x41\xA6\x6E\xA1\x41\xA4\x6A\xAE\x61\xA6\xAD\xA4\x57\xA6\x6E"},
+    {"UNICODE", std::string_view("\x60\x4F\x7D\x59\x0C\xFF\x27\x59\xB6\x5B\xE9\x65\x0A\x4E\x7D\x59", 16)},
+    {"UNICODE", std::string_view("\xFF\xFE\x60\x4F\x7D\x59\x0C\xFF\x27\x59\xB6\x5B\xE9\x65\x0A\x4E\x7D\x59", 18)},
+};
+
+TEST_F(Text, EveryEncodingSpeaksTheSameText)
+{
+    const Synthesis reference = synthesize("tte=UTF8", greetingUtf8);
+    ASSERT_EQ(reference.audioError, 0);
+    ASSERT_GT(rms(reference.samples), 100.0);
+    for (const auto &[encoding, bytes] : greetingEncodings) {
+        const Synthesis synthesis = synthesize(std::string("tte=") + encoding, bytes);
+        EXPECT_EQ(synthesis.putError, 0) << encoding;
+        // espeak-ng varies its timing a little from one run to the next, so the same text is close, not equal.
+        EXPECT_NEAR(double(synthesis.samples.size()), double(reference.samples.size()),
+                    0.01 * reference.samples.size())
+                << encoding;
+        EXPECT_NEAR(rms(synthesis.samples), rms(reference.samples), 0.05 * rms(reference.samples)) << encoding;
+    }
+}
+
+TEST_F(Text, BytesThatDoNotDecodeAreRefused)
+{
+    const EncodingCase undecodable[] = {
+        {"UTF8", "\xE4\xBD"},                      // cut inside a character
+        {"UTF8", "\xC0\xAF"},                      // overlong form of '/'
+        {"GB2312", "\xC4\xE3\xFF"},                // not a GB18030 byte
+        {"GB18030", "\x81\x30"},                   // four-byte form cut short
+        {"BIG5", "\xA7"},                          // lead byte alone
+        {"UNICODE", std::string_view("\x60\x4F\x7D", 3)}, // odd byte count
+        {"UNICODE", std::string_view("\x00\xD8\x41\x00", 4)}, // lone surrogate
+        {"AUTO", "\xFF\xFE\xFD"},                  // neither UTF-8 nor GB18030
+    };
+    for (const auto &[encoding, bytes] : undecodable) {
+        std::int32_t error = 0;
+        const char *sessionId = QTTSSessionBegin((std::string("tte=") + encoding).c_str(), &error);
+        ASSERT_NE(sessionId, nullptr);
+        EXPECT_EQ(QTTSTextPut(sessionId, bytes.data(), bytes.size(), ""), code(EngineError::TextUndecodable))
+                << encoding;
+        QTTSSessionEnd(sessionId, "");
+    }
+}
+
+TEST_F(Text, EmptyNegativeAndMissingTextsAreRefused)
+{
+    std::int32_t error = 0;
+    const char *sessionId = QTTSSessionBegin("tte=UTF8", &error);
+    ASSERT_NE(sessionId, nullptr);
+    EXPECT_EQ(QTTSTextPut(sessionId, "", 0, ""), code(EngineError::TextEmpty));
+    EXPECT_EQ(QTTSTextPut(sessionId, nullptr, 0, ""), code(EngineError::TextEmpty));
+    EXPECT_EQ(QTTSTextPut(sessionId, "abc", -1, ""), code(EngineError::InvalidArgument));
+    EXPECT_EQ(QTTSTextPut(sessionId, nullptr, 3, ""), code(EngineError::InvalidArgument));
+    EXPECT_EQ(QTTSTextPut(nullptr, "abc", 3, ""), code(EngineError::InvalidArgument));
+    EXPECT_EQ(QTTSTextPut("rufalen-tts-0", "abc", 3, ""), code(EngineError::UnknownSession));
+    QTTSSessionEnd(sessionId, "");
+}
+
+TEST_F(Text, ZeroBytesAndWhitespaceStillEndTheAudio)
+{
+    const std::string_view withZero("yes\0yes", 7);
+    const Synthesis zeroInside = synthesize("tte=UTF8,ent=intp65_en", withZero);
+    const Synthesis once = synthesize("tte=UTF8,ent=intp65_en", "yes");
+    EXPECT_EQ(zeroInside.audioError, 0);
+    EXPECT_GT(zeroInside.samples.size(), once.samples.size() * 3 / 2) << "the text after the zero byte is read too";
+    const Synthesis blank = synthesize("tte=UTF8", " \t\r\n");
+    EXPECT_EQ(blank.putError, 0);
+    EXPECT_EQ(blank.audioError, 0);
+}
+
+} // namespace

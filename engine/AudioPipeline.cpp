@@ -29,7 +29,8 @@ void AudioPipeline::process(std::span<const std::int16_t> samples, bool last, st
         if (m_backgroundSound)
             sample += m_backgroundSound->next();
         sample *= m_gain;
-        const auto value = static_cast<std::int16_t>(std::lround(std::clamp(sample, -32767.0f, 32767.0f)));
+        sample = std::clamp(sample, -32767.0f, 32767.0f);
+        const auto value = static_cast<std::int16_t>(sample < 0.0f ? sample - 0.5f : sample + 0.5f);
         pcm[2 * i] = static_cast<char>(value & 0xFF);
         pcm[2 * i + 1] = static_cast<char>((value >> 8) & 0xFF);
     }

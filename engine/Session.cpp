@@ -18,6 +18,8 @@ bool Session::begin(std::shared_ptr<SynthesisJob> job)
     m_job = std::move(job);
     m_pipeline.emplace(SpeechWorker::sampleRate, m_settings.sampleRate, m_settings.volume,
                        m_settings.backgroundSound);
+    // Taking swaps this buffer with the job's, so both keep a capacity that never has to grow.
+    m_samples.reserve(SynthesisJob::bufferCapacity);
     m_handedOutEnd = false;
     return true;
 }

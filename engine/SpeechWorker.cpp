@@ -50,11 +50,25 @@ int wordsPerMinute(int speed)
     return 80 + 19 * speed;
 }
 
+// The voice espeak-ng has loaded; loading it again rereads its dictionary.
+const Voice *loadedVoice = nullptr;
+
+bool loadVoice(const Voice &voice)
+{
+    if (loadedVoice == &voice)
+        return true;
+    loadedVoice = nullptr;
+    if (espeak_ng_SetVoiceByName(std::string(voice.espeakVoice).c_str()) != ENS_OK)
+        return false;
+    loadedVoice = &voice;
+    return true;
+}
+
 bool applyVoice(const SpeechRequest &request)
 {
     // Half volume leaves the session's own gain room to grow without clipping.
     constexpr int espeakVolume = 50;
-    return espeak_ng_SetVoiceByName(std::string(request.voice->espeakVoice).c_str()) == ENS_OK
+    return loadVoice(*request.voice)
             && espeak_ng_SetParameter(espeakRATE, wordsPerMinute(request.speed), 0) == ENS_OK
             && espeak_ng_SetParameter(espeakVOLUME, espeakVolume, 0) == ENS_OK
             && espeak_ng_SetParameter(espeakPITCH, request.voice->pitch, 0) == ENS_OK
@@ -147,5 +161,8 @@ void SpeechWorker::synthesize(SynthesisJob &job)
     const espeak_ng_STATUS status = espeak_ng_Synthesize(request.text.c_str(), request.text.size() + 1, 0,
                                                          POS_CHARACTER, 0, flags, nullptr, nullptr);
     currentJob = nullptr;
+    // SSML may have switched the voice.
+    if (request.ssml)
+        loadedVoice = nullptr;
     job.finish(status == ENS_OK ? EngineError::None : EngineError::SynthesisFailed);
 }

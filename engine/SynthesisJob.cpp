@@ -3,6 +3,7 @@
 SynthesisJob::SynthesisJob(SpeechRequest request, Clock::time_point deadline)
     : m_request(std::move(request)), m_deadline(deadline)
 {
+    m_samples.reserve(bufferCapacity);
 }
 
 bool SynthesisJob::begin()
@@ -15,17 +16,22 @@ bool SynthesisJob::begin()
 
 bool SynthesisJob::append(std::span<const std::int16_t> samples)
 {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
+    // Making audio far ahead of the session would only pile it up in memory.
+    m_roomMade.wait_until(lock, m_deadline, [this] { return m_ended || m_samples.size() < mostSamplesAhead; });
     if (m_ended)
         return false;
     if (isOverdue()) {
         endLocked(EngineError::SynthesisTimeout);
         return false;
     }
-    const bool wasEmpty = m_samples.empty();
+    const bool first = !m_started;
+    const std::size_t pendingBefore = m_samples.size();
+    m_started = true;
     m_samples.insert(m_samples.end(), samples.begin(), samples.end());
-    // A waiting session only needs waking when the first samples arrive.
-    if (wasEmpty)
+    // Waking the session for each small buffer would cost the worker more than it saves
+    // the session: it is woken for the first audio and then every few seconds of audio.
+    if (first || (pendingBefore < wakeThreshold && m_samples.size() >= wakeThreshold))
         m_changed.notify_all();
     return true;
 }
@@ -46,6 +52,7 @@ SynthesisJob::Taken SynthesisJob::take(std::vector<std::int16_t> &samples, std::
     samples.clear();
     if (m_error == EngineError::None)
         samples.swap(m_samples);
+    m_roomMade.notify_all();
     return {m_ended, m_error};
 }
 
@@ -61,4 +68,5 @@ void SynthesisJob::endLocked(EngineError result)
     m_ended = true;
     m_error = result;
     m_changed.notify_all();
+    m_roomMade.notify_all();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // One synthesis, shared by the session that asked for it and the worker that makes it.
-// The worker appends espeak-ng's samples; the session takes them as they come.
+// The worker appends espeak-ng's samples, waiting while it is far ahead of the
+// session; the session takes them as they come.
 
 #include "EngineErrors.h"
 #include "VoiceCatalog.h"
@@ -47,6 +48,14 @@ public:
     void cancel();
 
 private:
+public:
+    // About ten seconds of espeak-ng's audio; enough for either side to hold without growing.
+    static constexpr std::size_t mostSamplesAhead = 220500;
+    static constexpr std::size_t bufferCapacity = mostSamplesAhead + 8192;
+
+private:
+    static constexpr std::size_t wakeThreshold = mostSamplesAhead / 4;
+
     bool isOverdue() const { return Clock::now() > m_deadline; }
     void endLocked(EngineError result);
 
@@ -55,7 +64,9 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
+    std::condition_variable m_roomMade;
     std::vector<std::int16_t> m_samples;
+    bool m_started = false;
     bool m_ended = false;
     EngineError m_error = EngineError::None;
 };

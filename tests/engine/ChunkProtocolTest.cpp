@@ -89,6 +89,20 @@ TEST_F(ChunkProtocol, AChunkStaysIntactWhileTheSynthesisGoesOn)
     EXPECT_EQ(QTTSSessionEnd(sessionId, ""), 0);
 }
 
+TEST_F(ChunkProtocol, TheEngineMakesOnlyAFewSecondsOfAudioAheadOfTheCaller)
+{
+    const std::string text = longChineseText();
+    const char *sessionId = beginSession("tte=UTF8,auf=audio/L16;rate=16000");
+    ASSERT_EQ(QTTSTextPut(sessionId, text.data(), text.size(), ""), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // long enough to make all five minutes
+    const Poll held = poll(sessionId);
+    const std::int32_t bytesPerSecond = 2 * 16000;
+    EXPECT_GT(held.length, 5 * bytesPerSecond);
+    EXPECT_LT(held.length, 11 * bytesPerSecond);
+    EXPECT_EQ(held.status, 1);
+    EXPECT_EQ(QTTSSessionEnd(sessionId, ""), 0);
+}
+
 TEST_F(ChunkProtocol, EmptyAnswersWaitInsteadOfSpinning)
 {
     // The worker makes one synthesis at a time, so the second session waits behind the first.

@@ -1,0 +1,246 @@
+// Measures the bundled engine on a 2,000-byte Chinese text, side by side with
+// bare espeak-ng on the same text: real-time factor, time to the first chunk,
+// and peak memory above idle. Every measurement runs in a process of its own,
+// since espeak-ng keeps global state.
+
+#include "MscLibrary.h"
+
+#include <espeak-ng/espeak_ng.h>
+#include <espeak-ng/speak_lib.h>
+
+#include <iconv.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Rounds alternate bare espeak-ng and the engine; each process times a few syntheses and keeps its best.
+constexpr int rounds = 9;
+constexpr int synthesesPerProcess = 3;
+constexpr std::size_t textBytes = 2000;
+constexpr const char *configuration = "server_url=localhost:80/index.htm,appid=5a1b2c3d,timeout=60000,"
+                                      "coding_libs=speex.dll,max_text_size=2048";
+// The desk's default voice at normal speed, and the espeak-ng settings it stands for.
+constexpr const char *sessionParameters = "ssm=1,ent=vivi21,vcn=viyping,spd=5,vol=5,ttp=text,tte=GB2312,bgs=0,"
+                                          "aue=speex;7,auf=audio/L16;rate=16000";
+constexpr const char *espeakVoice = "cmn+f1";
+
+struct Measurement
+{
+    double seconds = 0.0;      // wall time of the synthesis
+    double audioSeconds = 0.0; // length of the audio made
+    double firstChunkMilliseconds = 0.0;
+    double peakAboveIdleMiB = 0.0;
+
+    double realTimeFactor() const { return seconds / audioSeconds; }
+};
+
+std::string convert(const std::string &text, const char *from, const char *to)
+{
+    iconv_t converter = iconv_open(to, from);
+    std::string output(text.size() * 4, '\0');
+    char *input = const_cast<char *>(text.data());
+    std::size_t inputLeft = text.size();
+    char *outputAt = output.data();
+    std::size_t outputLeft = output.size();
+    iconv(converter, &input, &inputLeft, &outputAt, &outputLeft);
+    iconv_close(converter);
+    output.resize(output.size() - outputLeft);
+    return output;
+}
+
+// A shop's clearance-sale call, repeated to 2,000 bytes of GB2312.
+std::string chineseText()
+{
+    const std::string call = convert("各位顾客请注意，本店今日清仓大甩卖，全场商品一律五折起，欢迎选购。数量有限，售完即止！",
+                                     "UTF-8", "GB18030");
+    std::string text;
+    while (text.size() < textBytes)
+        text += call;
+    text.resize(textBytes); // every character is two bytes, so this cuts between characters
+    return text;
+}
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+long statusKiB(const char *field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(std::strlen(field)));
+    }
+    return 0;
+}
+
+void resetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Bare espeak-ng ------------------------------------------------------------
+
+std::size_t espeakSamples = 0;
+
+int countSamples(short *, int count, espeak_EVENT *)
+{
+    espeakSamples += static_cast<std::size_t>(std::max(count, 0));
+    return 0;
+}
+
+void speakBare(const std::string &utf8)
+{
+    espeakSamples = 0;
+    espeak_ng_Synthesize(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
+}
+
+Measurement measureBareEspeak(const std::string &gbText)
+{
+    espeak_ng_InitializePath(nullptr);
+    espeak_ng_Initialize(nullptr);
+    espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 50, nullptr);
+    espeak_SetSynthCallback(countSamples);
+    espeak_ng_SetVoiceByName(espeakVoice);
+    espeak_ng_SetParameter(espeakRATE, 175, 0);
+    espeak_ng_SetParameter(espeakVOLUME, 50, 0);
+    espeak_ng_SetParameter(espeakPITCH, 55, 0);
+    espeak_ng_SetParameter(espeakRANGE, 90, 0);
+    const std::string utf8 = convert(gbText, "GB18030", "UTF-8");
+    speakBare(utf8.substr(0, 300)); // warm-up: loads the voice
+
+    Measurement best;
+    for (int i = 0; i < synthesesPerProcess; ++i) {
+        const auto start = Clock::now();
+        speakBare(utf8);
+        const Measurement measurement{secondsSince(start), double(espeakSamples) / espeak_ng_GetSampleRate()};
+        if (i == 0 || measurement.seconds < best.seconds)
+            best = measurement;
+    }
+    return best;
+}
+
+// The engine ----------------------------------------------------------------
+
+Measurement speakWithEngine(const std::string &text)
+{
+    std::int32_t error = 0;
+    const char *sessionId = QTTSSessionBegin(sessionParameters, &error);
+    Measurement measurement;
+    std::size_t bytes = 0;
+    const auto start = Clock::now();
+    QTTSTextPut(sessionId, text.data(), static_cast<std::int32_t>(text.size()), "");
+    std::int32_t status = 0;
+    while (status != SynthesisStatusDataEnded && error == 0) {
+        std::int32_t length = 0;
+        const void *chunk = QTTSAudioGet(sessionId, &length, &status, &error);
+        if (chunk && length > 0) {
+            if (bytes == 0)
+                measurement.firstChunkMilliseconds = secondsSince(start) * 1000.0;
+            bytes += static_cast<std::size_t>(length);
+        }
+    }
+    measurement.seconds = secondsSince(start);
+    measurement.audioSeconds = double(bytes) / (2 * 16000);
+    QTTSSessionEnd(sessionId, "");
+    return measurement;
+}
+
+Measurement measureEngine(const std::string &text)
+{
+    QTTSInit(configuration);
+    speakWithEngine(text.substr(0, 300)); // warm-up: loads the voice
+    Measurement best;
+    for (int i = 0; i < synthesesPerProcess; ++i) {
+        const Measurement measurement = speakWithEngine(text);
+        if (i == 0 || measurement.seconds < best.seconds)
+            best = measurement;
+    }
+    QTTSFini();
+    return best;
+}
+
+// The first synthesis after start-up, as the desk meets it, with the memory it takes.
+Measurement measureEngineMemory(const std::string &text)
+{
+    QTTSInit(configuration);
+    const long idleKiB = statusKiB("VmRSS:");
+    resetPeakMemory();
+    Measurement measurement = speakWithEngine(text);
+    measurement.peakAboveIdleMiB = double(statusKiB("VmHWM:") - idleKiB) / 1024.0;
+    QTTSFini();
+    return measurement;
+}
+
+// Runs the measurement in a child process and reads its result back.
+Measurement inChildProcess(const std::function<Measurement()> &measure)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        const Measurement measurement = measure();
+        const bool written = write(pipeEnds[1], &measurement, sizeof measurement) == sizeof measurement;
+        _exit(written ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    Measurement measurement;
+    const bool read = ::read(pipeEnds[0], &measurement, sizeof measurement) == sizeof measurement;
+    close(pipeEnds[0]);
+    waitpid(child, nullptr, 0);
+    return read ? measurement : Measurement{};
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main()
+{
+    const std::string text = chineseText();
+    std::vector<double> bareFactors, engineFactors, ratios, firstChunks;
+    double bestBare = 1.0, bestEngine = 1.0;
+    double audioSeconds = 0.0;
+    for (int round = 0; round < rounds; ++round) {
+        const Measurement bare = inChildProcess([&] { return measureBareEspeak(text); });
+        const Measurement engine = inChildProcess([&] { return measureEngine(text); });
+        bareFactors.push_back(bare.realTimeFactor());
+        engineFactors.push_back(engine.realTimeFactor());
+        ratios.push_back(engine.realTimeFactor() / bare.realTimeFactor());
+        firstChunks.push_back(engine.firstChunkMilliseconds);
+        bestBare = std::min(bestBare, bare.realTimeFactor());
+        bestEngine = std::min(bestEngine, engine.realTimeFactor());
+        audioSeconds = engine.audioSeconds;
+    }
+    const Measurement cold = inChildProcess([&] { return measureEngineMemory(text); });
+
+    std::printf("Text: %zu bytes of Chinese (GB2312), %.1f s of speech at 16000 Hz; %d rounds, best of %d in each\n",
+                text.size(), audioSeconds, rounds, synthesesPerProcess);
+    std::printf("Real-time factor, bare espeak-ng:          %.5f\n", median(bareFactors));
+    std::printf("Real-time factor, engine:                  %.5f\n", median(engineFactors));
+    std::printf("Engine / bare espeak-ng (goal <= 1.10):    %.3f median of rounds, %.3f best against best\n",
+                median(ratios), bestEngine / bestBare);
+    std::printf("Text put to first chunk (goal <= 50 ms):   %.1f ms, first synthesis after QTTSInit %.1f ms\n",
+                median(firstChunks), cold.firstChunkMilliseconds);
+    std::printf("Peak memory above idle (goal <= 16 MiB):   %.1f MiB\n", cold.peakAboveIdleMiB);
+    return 0;
+}

@@ -1,5 +1,6 @@
 #include "Engine.h"
 
+#include "SpeakableText.h"
 #include "SynthesisStatus.h"
 #include "TextDecoder.h"
 
@@ -74,7 +75,7 @@ EngineError Engine::putText(std::string_view sessionId, std::span<const char> te
     if (!decoded)
         return EngineError::TextUndecodable;
 
-    SpeechRequest request{std::move(*decoded), settings.voice, settings.speed, settings.ssml};
+    SpeechRequest request{speakableText(*decoded), settings.voice, settings.speed, settings.ssml};
     auto job = std::make_shared<SynthesisJob>(std::move(request),
                                               SynthesisJob::Clock::now() + m_configuration.timeout);
     if (!session->begin(job))

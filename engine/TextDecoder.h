@@ -1,6 +1,6 @@
 #pragma once
 
-// Turns the bytes handed to QTTSTextPut into the UTF-8 text espeak-ng reads.
+// Turns the bytes handed to QTTSTextPut into Unicode text.
 
 #include <optional>
 #include <span>
@@ -14,5 +14,5 @@ enum class TextEncoding {
     Auto, // UTF-8 when the bytes are valid UTF-8, else GB18030
 };
 
-// Nothing when the bytes are not valid in the encoding.
-std::optional<std::string> decodeText(std::span<const char> bytes, TextEncoding encoding);
+// Nothing when the bytes are not valid in the encoding; a leading byte order mark is dropped.
+std::optional<std::u32string> decodeText(std::span<const char> bytes, TextEncoding encoding);

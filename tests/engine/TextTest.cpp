@@ -77,6 +77,18 @@ TEST_F(Text, EmptyNegativeAndMissingTextsAreRefused)
     QTTSSessionEnd(sessionId, "");
 }
 
+TEST_F(Text, CharactersOfOtherAlphabetsAreSkipped)
+{
+    // "早上" around an unassigned Gurmukhi and an unassigned Greek code point, and a Gurmukhi letter.
+    const std::string_view mixed = "\xE6\x97\xA9 \xE0\xA9\xA5 \xCE\x80 \xE0\xA8\xAA \xE4\xB8\x8A";
+    const Synthesis synthesis = synthesize("tte=UTF8", mixed);
+    const Synthesis chineseOnly = synthesize("tte=UTF8", "\xE6\x97\xA9 \xE4\xB8\x8A");
+    EXPECT_EQ(synthesis.putError, 0);
+    EXPECT_EQ(synthesis.audioError, 0);
+    EXPECT_NEAR(double(synthesis.samples.size()), double(chineseOnly.samples.size()),
+                0.1 * chineseOnly.samples.size());
+}
+
 TEST_F(Text, ZeroBytesAndWhitespaceStillEndTheAudio)
 {
     const std::string_view withZero("yes\0yes", 7);

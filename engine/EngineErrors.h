@@ -13,6 +13,7 @@ enum class EngineError : std::int32_t {
     InvalidArgument = 20003,      // a null pointer or a negative length
     InvalidConfiguration = 20004, // QTTSInit's text has an unknown, repeated, missing or malformed key
     EngineStartFailed = 20005,    // the speech synthesizer or its data could not be loaded
+    InternalFailure = 20006,      // the engine ran out of memory or threads
 
     // Session parameter text
     UnknownParameter = 20010,      // an unknown or repeated key, or a pair without '='

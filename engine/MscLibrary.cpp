@@ -36,78 +36,79 @@ void report(Value *destination, Value value)
         *destination = value;
 }
 
-} // namespace
+// No exception may cross into the C caller; running out of memory becomes an error code.
+template<typename Call>
+std::int32_t guarded(Call call)
+{
+    try {
+        return errorCode(call());
+    } catch (...) {
+        return errorCode(EngineError::InternalFailure);
+    }
+}
 
-std::int32_t QTTSInit(const char *configuration)
+EngineError initialize(const char *configuration)
 {
     if (!configuration)
-        return errorCode(EngineError::InvalidConfiguration);
+        return EngineError::InvalidConfiguration;
     std::lock_guard lock(engineMutex);
     if (runningEngine)
-        return errorCode(EngineError::AlreadyInitialized);
+        return EngineError::AlreadyInitialized;
     EngineConfiguration settings;
     if (const auto error = parseEngineConfiguration(configuration, settings); error != EngineError::None)
-        return errorCode(error);
+        return error;
     auto started = std::make_shared<Engine>(settings);
     if (const auto error = started->start(); error != EngineError::None)
-        return errorCode(error);
+        return error;
     runningEngine = std::move(started);
-    return errorCode(EngineError::None);
+    return EngineError::None;
 }
 
-const char *QTTSSessionBegin(const char *parameters, std::int32_t *errorCodeOut)
+const char *beginSession(const char *parameters, EngineError &error)
 {
     const auto running = engine();
-    EngineError error = EngineError::None;
-    const char *sessionId = nullptr;
-    if (!running)
+    if (!running) {
         error = EngineError::NotInitialized;
-    else if (!parameters)
+        return nullptr;
+    }
+    if (!parameters) {
         error = EngineError::InvalidArgument;
-    else
-        sessionId = running->beginSession(parameters, error);
-    report(errorCodeOut, errorCode(error));
-    return sessionId;
+        return nullptr;
+    }
+    return running->beginSession(parameters, error);
 }
 
-std::int32_t QTTSTextPut(const char *sessionId, const char *text, std::int32_t length, const char *)
+EngineError putText(const char *sessionId, const char *text, std::int32_t length)
 {
     const auto running = engine();
     if (!running)
-        return errorCode(EngineError::NotInitialized);
+        return EngineError::NotInitialized;
     if (!sessionId || (!text && length != 0) || length < 0)
-        return errorCode(EngineError::InvalidArgument);
-    return errorCode(running->putText(sessionId, std::span(text, static_cast<std::size_t>(length))));
+        return EngineError::InvalidArgument;
+    return running->putText(sessionId, std::span(text, static_cast<std::size_t>(length)));
 }
 
-const void *QTTSAudioGet(const char *sessionId, std::int32_t *length, std::int32_t *synthesisStatus,
-                         std::int32_t *errorCodeOut)
-{
-    const auto running = engine();
-    AudioChunk chunk{nullptr, 0, SynthesisStatusEnded, EngineError::None};
-    if (!running)
-        chunk.error = EngineError::NotInitialized;
-    else if (!sessionId)
-        chunk.error = EngineError::InvalidArgument;
-    else
-        chunk = running->fetchAudio(sessionId);
-    report(length, chunk.length);
-    report(synthesisStatus, chunk.status);
-    report(errorCodeOut, errorCode(chunk.error));
-    return chunk.data;
-}
-
-std::int32_t QTTSSessionEnd(const char *sessionId, const char *)
+AudioChunk fetchAudio(const char *sessionId)
 {
     const auto running = engine();
     if (!running)
-        return errorCode(EngineError::NotInitialized);
+        return {nullptr, 0, SynthesisStatusEnded, EngineError::NotInitialized};
     if (!sessionId)
-        return errorCode(EngineError::InvalidArgument);
-    return errorCode(running->endSession(sessionId));
+        return {nullptr, 0, SynthesisStatusEnded, EngineError::InvalidArgument};
+    return running->fetchAudio(sessionId);
 }
 
-std::int32_t QTTSFini()
+EngineError endSession(const char *sessionId)
+{
+    const auto running = engine();
+    if (!running)
+        return EngineError::NotInitialized;
+    if (!sessionId)
+        return EngineError::InvalidArgument;
+    return running->endSession(sessionId);
+}
+
+EngineError finish()
 {
     std::shared_ptr<Engine> ending;
     {
@@ -115,8 +116,58 @@ std::int32_t QTTSFini()
         ending = std::move(runningEngine);
     }
     if (!ending)
-        return errorCode(EngineError::NotInitialized);
+        return EngineError::NotInitialized;
     // Stopped here, not when the last caller lets go, so that a new QTTSInit never meets the old worker.
     ending->shutdown();
-    return errorCode(EngineError::None);
+    return EngineError::None;
+}
+
+} // namespace
+
+std::int32_t QTTSInit(const char *configuration)
+{
+    return guarded([&] { return initialize(configuration); });
+}
+
+const char *QTTSSessionBegin(const char *parameters, std::int32_t *errorCodeOut)
+{
+    EngineError error = EngineError::None;
+    const char *sessionId = nullptr;
+    report(errorCodeOut, guarded([&] {
+               sessionId = beginSession(parameters, error);
+               return error;
+           }));
+    return sessionId;
+}
+
+std::int32_t QTTSTextPut(const char *sessionId, const char *text, std::int32_t length, const char *)
+{
+    return guarded([&] { return putText(sessionId, text, length); });
+}
+
+const void *QTTSAudioGet(const char *sessionId, std::int32_t *length, std::int32_t *synthesisStatus,
+                         std::int32_t *errorCodeOut)
+{
+    AudioChunk chunk;
+    const std::int32_t error = guarded([&] {
+        chunk = fetchAudio(sessionId);
+        return chunk.error;
+    });
+    // Every error also ends the data, so that a caller polling for the end stops.
+    if (error != errorCode(EngineError::None))
+        chunk = {nullptr, 0, SynthesisStatusEnded};
+    report(length, chunk.length);
+    report(synthesisStatus, chunk.status);
+    report(errorCodeOut, error);
+    return chunk.data;
+}
+
+std::int32_t QTTSSessionEnd(const char *sessionId, const char *)
+{
+    return guarded([&] { return endSession(sessionId); });
+}
+
+std::int32_t QTTSFini()
+{
+    return guarded(finish);
 }

@@ -44,13 +44,18 @@ public:
     static constexpr std::chrono::milliseconds audioWait{10};
 
 private:
+    enum class Stage { AwaitingText, Collecting, Delivered };
+
+    // Lets go of the synthesis and its buffers once its end has been handed out.
+    void finishCollecting();
+
     const std::string m_id;
     const SessionSettings m_settings;
 
     std::mutex m_mutex;
+    Stage m_stage = Stage::AwaitingText;
     std::shared_ptr<SynthesisJob> m_job;
     std::optional<AudioPipeline> m_pipeline;
-    bool m_handedOutEnd = false;
     std::vector<std::int16_t> m_samples;
     std::vector<char> m_chunk;
 };

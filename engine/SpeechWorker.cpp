@@ -23,9 +23,15 @@ int onSamples(short *samples, int count, espeak_EVENT *)
         return 1;
     if (!samples || count <= 0)
         return 0;
-    const bool goOn = currentJob->append({reinterpret_cast<const std::int16_t *>(samples),
-                                          static_cast<std::size_t>(count)});
-    return goOn ? 0 : 1;
+    // No exception may unwind through espeak-ng's C code.
+    try {
+        const bool goOn = currentJob->append({reinterpret_cast<const std::int16_t *>(samples),
+                                              static_cast<std::size_t>(count)});
+        return goOn ? 0 : 1;
+    } catch (...) {
+        currentJob->finish(EngineError::InternalFailure);
+        return 1;
+    }
 }
 
 EngineError loadEspeak()
@@ -130,7 +136,11 @@ void SpeechWorker::run(std::promise<EngineError> &started)
     if (loaded != EngineError::None)
         return;
     while (const auto job = nextJob()) {
-        synthesize(*job);
+        try {
+            synthesize(*job);
+        } catch (...) {
+            job->finish(EngineError::InternalFailure);
+        }
         std::lock_guard lock(m_mutex);
         m_current.reset();
     }

@@ -13,12 +13,12 @@ std::string_view trimmed(std::string_view text)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-std::optional<KeyValue> splitPair(std::string_view piece)
+std::optional<KeyValue> splitPair(std::string_view entry)
 {
-    const auto equals = piece.find('=');
+    const auto equals = entry.find('=');
     if (equals == std::string_view::npos)
         return std::nullopt;
-    KeyValue pair{trimmed(piece.substr(0, equals)), trimmed(piece.substr(equals + 1))};
+    KeyValue pair{trimmed(entry.substr(0, equals)), trimmed(entry.substr(equals + 1))};
     if (pair.key.empty())
         return std::nullopt;
     return pair;

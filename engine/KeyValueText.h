@@ -13,7 +13,7 @@ struct KeyValue
 };
 
 // Keys and values lose their surrounding blanks. An empty text gives no pairs;
-// an empty piece, a piece without '=', an empty key or a repeated key gives nothing.
+// an empty entry, an entry without '=', an empty key or a repeated key gives nothing.
 std::optional<std::vector<KeyValue>> splitKeyValueText(std::string_view text);
 
 // A decimal number made of digits only, within [minimum, maximum].

@@ -13,6 +13,16 @@
 #include <string_view>
 #include <vector>
 
+// Names each case of a table by its place, so a case has the same name in every run.
+struct CaseNumber
+{
+    template <typename Case>
+    std::string operator()(const ::testing::TestParamInfo<Case> &info) const
+    {
+        return "case" + std::to_string(info.index);
+    }
+};
+
 inline constexpr const char *validConfiguration =
         "server_url=dev.voicecloud.cn:80/index.htm,appid=5a1b2c3d,timeout=10000,"
         "coding_libs=speex.dll,max_text_size=2048";

@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                 ConfigurationCase{"server_url=localhost,appid=5a1b2c3d,appid=5a1b2c3d", false},
                 ConfigurationCase{"server_url=localhost,appid=5a1b2c3d,", false},
                 ConfigurationCase{"server_url=localhost,appid", false},
-                ConfigurationCase{"", false}));
+                ConfigurationCase{"", false}),
+                         CaseNumber());
 
 TEST(LifeCycle, EveryCallBeforeInitOrAfterFiniIsRefused)
 {

@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                           RefusedCase{"aue=speex;11", EngineError::InvalidParameterValue},
                           RefusedCase{"aue=speex-wb;7;7", EngineError::InvalidParameterValue},
                           RefusedCase{"auf=audio/L16;rate=44100", EngineError::InvalidParameterValue},
-                          RefusedCase{"auf=audio/L16", EngineError::InvalidParameterValue}));
+                          RefusedCase{"auf=audio/L16", EngineError::InvalidParameterValue}),
+                         CaseNumber());
 
 TEST_F(SessionParameters, DeskDefaultsOpenASession)
 {

@@ -23,11 +23,6 @@ bool IsHostName(const QString& host)
     return name.match(host).hasMatch() && !allNumeric.match(host).hasMatch();
 }
 
-QString Variable(const char* name)
-{
-    return qEnvironmentVariable(name);
-}
-
 }
 
 bool IsValidHost(const QString& host)
@@ -43,7 +38,7 @@ bool IsValidAppId(const QString& appId)
 
 std::optional<EngineSettings> ReadEngineSettings(QString* problem)
 {
-    const EngineSettings settings{Variable(HostVariable), Variable(AppIdVariable)};
+    const EngineSettings settings{qEnvironmentVariable(HostVariable), qEnvironmentVariable(AppIdVariable)};
     if (settings.host.isEmpty())
         *problem = QStringLiteral("%1 is not set").arg(QLatin1String(HostVariable));
     else if (!IsValidHost(settings.host))

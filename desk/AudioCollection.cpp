@@ -11,7 +11,6 @@
 #include "DateTime.h"
 #include "PendingMessages.h"
 #include "RunDirectory.h"
-#include "StatusBar.h"
 #include "WholeFile.h"
 
 namespace desk {
@@ -25,11 +24,6 @@ struct Collection
     QByteArray pcmBuffer;
     std::int32_t errorCode = 0;
 };
-
-void ShowStatus(const QString& text)
-{
-    StatusBarSetText(Form().状态条1, 0, text);
-}
 
 // Polls without pause; the window is served only after a chunk that brought audio.
 CollectionEnd PollUntilDataEnded(Collection& collection)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StatusBar.h"
 #include "WindowFramework.h"
 
 namespace desk {
@@ -8,6 +9,12 @@ namespace desk {
 inline Ui::MainWindow& Form()
 {
     return platform::CurrentMainWindow().form();
+}
+
+// Replaces the text of the status bar's one part.
+inline void ShowStatus(const QString& text)
+{
+    StatusBarSetText(Form().状态条1, 0, text);
 }
 
 }

@@ -9,7 +9,6 @@
 
 #include "CodePage.h"
 #include "Runtime.h"
-#include "StatusBar.h"
 
 #include <cstdio>
 
@@ -70,7 +69,7 @@ void OnMainWindowCreated()
     FillSettingLists();
     platform::ShowWindow(platform::CurrentMainWindow());
     const int started = StartEngine();
-    StatusBarSetText(Form().状态条1, 0, started == 0 ? QStringLiteral("已成功连接服务器") : QStringLiteral("初始化失败"));
+    ShowStatus(started == 0 ? QStringLiteral("已成功连接服务器") : QStringLiteral("初始化失败"));
 }
 
 void OnMainWindowClosing()

@@ -8,7 +8,6 @@
 #include "EngineFunctions.h"
 
 #include "CodePage.h"
-#include "StatusBar.h"
 #include "TextCommands.h"
 
 #include <QScopedValueRollback>
@@ -19,11 +18,6 @@ namespace {
 
 // One synthesis at a time: a start while audio is being collected is ignored.
 bool collecting = false;
-
-void ShowStatus(const QString& text)
-{
-    StatusBarSetText(Form().状态条1, 0, text);
-}
 
 }
 

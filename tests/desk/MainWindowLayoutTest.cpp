@@ -224,3 +224,33 @@ TEST_F(DeskTest, ListDropsDownToAtMost160Pixels)
     EXPECT_LE(dropped, 160);
     EXPECT_GT(dropped, 100);
 }
+
+TEST(MainWindowLayout, DraggingTheTitleStripMovesTheWindow)
+{
+    platform::MainWindow window({});
+    window.move(100, 100);
+    window.show();
+    WindowEx* frame = window.form().窗口EX1;
+    const QPoint before = window.pos();
+    QTest::mousePress(frame, Qt::LeftButton, {}, QPoint(100, 10));
+    QTest::mouseMove(frame, QPoint(140, 30));
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, QPoint(140, 30));
+    EXPECT_EQ(window.pos(), before + QPoint(40, 20));
+
+    // Below the strip the frame does not drag.
+    QTest::mousePress(frame, Qt::LeftButton, {}, QPoint(5, 200));
+    QTest::mouseMove(frame, QPoint(45, 220));
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, QPoint(45, 220));
+    EXPECT_EQ(window.pos(), before + QPoint(40, 20));
+}
+
+TEST(MainWindowLayout, FrameMinimisesTheWindow)
+{
+    platform::MainWindow window({});
+    window.show();
+    auto* minimiseButton = window.form().窗口EX1->findChildren<QToolButton*>().first();
+    ASSERT_EQ(minimiseButton->toolTip(), QStringLiteral("Minimise"));
+    minimiseButton->click();
+    EXPECT_TRUE(window.windowState() & Qt::WindowMinimized);
+    EXPECT_FALSE(window.isClosed());
+}

@@ -1,6 +1,7 @@
 #include "DropDownList.h"
 
 #include <QAbstractItemView>
+#include <QScrollBar>
 
 DropDownList::DropDownList(QWidget* parent)
     : QComboBox(parent)
@@ -17,6 +18,7 @@ void DropDownList::showPopup()
 {
     QComboBox::showPopup();
     QWidget* popup = view()->window();
-    if (popup->height() > DropDownHeight)
-        popup->resize(popup->width(), DropDownHeight);
+    // Wide enough for the longest item, so no voice name is cut short.
+    const int itemsWidth = view()->sizeHintForColumn(0) + view()->verticalScrollBar()->sizeHint().width() + 8;
+    popup->resize(qMax(popup->width(), itemsWidth), qMin(popup->height(), DropDownHeight));
 }

@@ -44,8 +44,9 @@ void AddNumberedLevels(QComboBox* list, int last, const QString& defaultLevel)
 void FillSettingLists()
 {
     Ui::MainWindow& form = Form();
-    for (int index = 0; index < static_cast<int>(engine::EngineTypes().size()); ++index)
-        ComboInsertItem(form.组合框_引擎类型, index, QString::fromUtf8(engine::EngineTypes()[index].displayText));
+    int engineIndex = 0;
+    for (const engine::EngineType& type : engine::EngineTypes())
+        ComboInsertItem(form.组合框_引擎类型, engineIndex++, QString::fromUtf8(type.displayText));
     for (int n = 0; n <= 10; ++n) {
         ComboInsertItem(form.组合框_语速, n, NumberToText(n));
         ComboInsertItem(form.组合框_音量, n, NumberToText(n));

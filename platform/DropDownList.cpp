@@ -8,7 +8,6 @@ DropDownList::DropDownList(QWidget* parent)
 {
     setEditable(false);
     setInsertPolicy(QComboBox::NoInsert);
-    setCursor(Qt::ArrowCursor);
     // A scrolling list view rather than a menu that pops over the box.
     setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -29,12 +29,12 @@ using Clock = std::chrono::steady_clock;
 constexpr int rounds = 9;
 constexpr int synthesesPerProcess = 3;
 constexpr std::size_t textBytes = 2000;
-constexpr const char *configuration = "server_url=localhost:80/index.htm,appid=5a1b2c3d,timeout=60000,"
+constexpr const char* configuration = "server_url=localhost:80/index.htm,appid=5a1b2c3d,timeout=60000,"
                                       "coding_libs=speex.dll,max_text_size=2048";
 // The desk's default voice at normal speed, and the espeak-ng settings it stands for.
-constexpr const char *sessionParameters = "ssm=1,ent=vivi21,vcn=viyping,spd=5,vol=5,ttp=text,tte=GB2312,bgs=0,"
+constexpr const char* sessionParameters = "ssm=1,ent=vivi21,vcn=viyping,spd=5,vol=5,ttp=text,tte=GB2312,bgs=0,"
                                           "aue=speex;7,auf=audio/L16;rate=16000";
-constexpr const char *espeakVoice = "cmn+f1";
+constexpr const char* espeakVoice = "cmn+f1";
 
 struct Measurement
 {
@@ -46,13 +46,13 @@ struct Measurement
     double realTimeFactor() const { return seconds / audioSeconds; }
 };
 
-std::string convert(const std::string &text, const char *from, const char *to)
+std::string convert(const std::string& text, const char* from, const char* to)
 {
     iconv_t converter = iconv_open(to, from);
     std::string output(text.size() * 4, '\0');
-    char *input = const_cast<char *>(text.data());
+    char* input = const_cast<char*>(text.data());
     std::size_t inputLeft = text.size();
-    char *outputAt = output.data();
+    char* outputAt = output.data();
     std::size_t outputLeft = output.size();
     iconv(converter, &input, &inputLeft, &outputAt, &outputLeft);
     iconv_close(converter);
@@ -63,8 +63,8 @@ std::string convert(const std::string &text, const char *from, const char *to)
 // A shop's clearance-sale call, repeated to 2,000 bytes of GB2312.
 std::string chineseText()
 {
-    const std::string call = convert("各位顾客请注意，本店今日清仓大甩卖，全场商品一律五折起，欢迎选购。数量有限，售完即止！",
-                                     "UTF-8", "GB18030");
+    const std::string call = convert(
+        "各位顾客请注意，本店今日清仓大甩卖，全场商品一律五折起，欢迎选购。数量有限，售完即止！", "UTF-8", "GB18030");
     std::string text;
     while (text.size() < textBytes)
         text += call;
@@ -77,7 +77,7 @@ double secondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-long statusKiB(const char *field)
+long statusKiB(const char* field)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -97,19 +97,19 @@ void resetPeakMemory()
 
 std::size_t espeakSamples = 0;
 
-int countSamples(short *, int count, espeak_EVENT *)
+int countSamples(short*, int count, espeak_EVENT*)
 {
     espeakSamples += static_cast<std::size_t>(std::max(count, 0));
     return 0;
 }
 
-void speakBare(const std::string &utf8)
+void speakBare(const std::string& utf8)
 {
     espeakSamples = 0;
     espeak_ng_Synthesize(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
 }
 
-Measurement measureBareEspeak(const std::string &gbText)
+Measurement measureBareEspeak(const std::string& gbText)
 {
     espeak_ng_InitializePath(nullptr);
     espeak_ng_Initialize(nullptr);
@@ -136,10 +136,10 @@ Measurement measureBareEspeak(const std::string &gbText)
 
 // The engine ----------------------------------------------------------------
 
-Measurement speakWithEngine(const std::string &text)
+Measurement speakWithEngine(const std::string& text)
 {
     std::int32_t error = 0;
-    const char *sessionId = QTTSSessionBegin(sessionParameters, &error);
+    const char* sessionId = QTTSSessionBegin(sessionParameters, &error);
     Measurement measurement;
     std::size_t bytes = 0;
     const auto start = Clock::now();
@@ -147,7 +147,7 @@ Measurement speakWithEngine(const std::string &text)
     std::int32_t status = 0;
     while (status != SynthesisStatusDataEnded && error == 0) {
         std::int32_t length = 0;
-        const void *chunk = QTTSAudioGet(sessionId, &length, &status, &error);
+        const void* chunk = QTTSAudioGet(sessionId, &length, &status, &error);
         if (chunk && length > 0) {
             if (bytes == 0)
                 measurement.firstChunkMilliseconds = secondsSince(start) * 1000.0;
@@ -160,7 +160,7 @@ Measurement speakWithEngine(const std::string &text)
     return measurement;
 }
 
-Measurement measureEngine(const std::string &text)
+Measurement measureEngine(const std::string& text)
 {
     QTTSInit(configuration);
     speakWithEngine(text.substr(0, 300)); // warm-up: loads the voice
@@ -175,7 +175,7 @@ Measurement measureEngine(const std::string &text)
 }
 
 // The first synthesis after start-up, as the desk meets it, with the memory it takes.
-Measurement measureEngineMemory(const std::string &text)
+Measurement measureEngineMemory(const std::string& text)
 {
     QTTSInit(configuration);
     const long idleKiB = statusKiB("VmRSS:");
@@ -187,7 +187,7 @@ Measurement measureEngineMemory(const std::string &text)
 }
 
 // Runs the measurement in a child process and reads its result back.
-Measurement inChildProcess(const std::function<Measurement()> &measure)
+Measurement inChildProcess(const std::function<Measurement()>& measure)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
@@ -234,13 +234,18 @@ int main()
     const Measurement cold = inChildProcess([&] { return measureEngineMemory(text); });
 
     std::printf("Text: %zu bytes of Chinese (GB2312), %.1f s of speech at 16000 Hz; %d rounds, best of %d in each\n",
-                text.size(), audioSeconds, rounds, synthesesPerProcess);
+                text.size(),
+                audioSeconds,
+                rounds,
+                synthesesPerProcess);
     std::printf("Real-time factor, bare espeak-ng:          %.5f\n", median(bareFactors));
     std::printf("Real-time factor, engine:                  %.5f\n", median(engineFactors));
     std::printf("Engine / bare espeak-ng (goal <= 1.10):    %.3f median of rounds, %.3f best against best\n",
-                median(ratios), bestEngine / bestBare);
+                median(ratios),
+                bestEngine / bestBare);
     std::printf("Text put to first chunk (goal <= 50 ms):   %.1f ms, first synthesis after QTTSInit %.1f ms\n",
-                median(firstChunks), cold.firstChunkMilliseconds);
+                median(firstChunks),
+                cold.firstChunkMilliseconds);
     std::printf("Peak memory above idle (goal <= 16 MiB):   %.1f MiB\n", cold.peakAboveIdleMiB);
     return 0;
 }

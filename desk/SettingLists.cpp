@@ -16,12 +16,20 @@ using namespace platform;
 namespace {
 
 const QStringList TextTypes = {QStringLiteral("普通格式文本"), QStringLiteral("ssml格式文本")};
-const QStringList TextEncodings = {QStringLiteral("AUTO"), QStringLiteral("GB2312"), QStringLiteral("GBK"),
-                                   QStringLiteral("BIG5"), QStringLiteral("UNICODE"), QStringLiteral("GB18030"),
+const QStringList TextEncodings = {QStringLiteral("AUTO"),
+                                   QStringLiteral("GB2312"),
+                                   QStringLiteral("GBK"),
+                                   QStringLiteral("BIG5"),
+                                   QStringLiteral("UNICODE"),
+                                   QStringLiteral("GB18030"),
                                    QStringLiteral("UTF8")};
 const QStringList BackgroundSounds = {QStringLiteral("0"), QStringLiteral("1")};
-const QStringList AudioCodecs = {QStringLiteral("raw"), QStringLiteral("amr"), QStringLiteral("amr-fx"),
-                                 QStringLiteral("amr-wb"), QStringLiteral("amr-wb-fx"), QStringLiteral("speex"),
+const QStringList AudioCodecs = {QStringLiteral("raw"),
+                                 QStringLiteral("amr"),
+                                 QStringLiteral("amr-fx"),
+                                 QStringLiteral("amr-wb"),
+                                 QStringLiteral("amr-wb-fx"),
+                                 QStringLiteral("speex"),
                                  QStringLiteral("speex-wb")};
 const QStringList AudioFormats = {QStringLiteral("audio/L16;rate=8000"), QStringLiteral("audio/L16;rate=16000")};
 

@@ -4,7 +4,8 @@
 #include <cmath>
 
 AudioPipeline::AudioPipeline(int inputRate, int outputRate, int volume, bool backgroundSound)
-    : m_resampler(inputRate, outputRate), m_gain(gainForVolume(volume))
+    : m_resampler(inputRate, outputRate)
+    , m_gain(gainForVolume(volume))
 {
     if (backgroundSound)
         m_backgroundSound.emplace();
@@ -18,7 +19,7 @@ float AudioPipeline::gainForVolume(int volume)
     return loudestGain * std::pow(10.0f, (volume - 10) * decibelsPerStep / 20.0f);
 }
 
-void AudioPipeline::process(std::span<const std::int16_t> samples, bool last, std::vector<char> &pcm)
+void AudioPipeline::process(std::span<const std::int16_t> samples, bool last, std::vector<char>& pcm)
 {
     m_resampled.clear();
     m_resampler.process(samples, last, m_resampled);

@@ -17,7 +17,7 @@ public:
     AudioPipeline(int inputRate, int outputRate, int volume, bool backgroundSound);
 
     // Replaces `pcm` with the bytes made from `samples`; `last` flushes the resampler.
-    void process(std::span<const std::int16_t> samples, bool last, std::vector<char> &pcm);
+    void process(std::span<const std::int16_t> samples, bool last, std::vector<char>& pcm);
 
     // Gain of a volume step from 0 to 10, in the scale of espeak-ng's samples.
     static float gainForVolume(int volume);

@@ -18,7 +18,9 @@ std::string newSessionId()
 
 } // namespace
 
-Engine::Engine(const EngineConfiguration &configuration) : m_configuration(configuration) { }
+Engine::Engine(const EngineConfiguration& configuration)
+    : m_configuration(configuration)
+{ }
 
 Engine::~Engine()
 {
@@ -38,11 +40,11 @@ void Engine::shutdown()
         std::lock_guard lock(m_mutex);
         ended.swap(m_sessions);
     }
-    for (const auto &[id, session] : ended)
+    for (const auto& [id, session] : ended)
         session->end();
 }
 
-const char *Engine::beginSession(std::string_view parameters, EngineError &error)
+const char* Engine::beginSession(std::string_view parameters, EngineError& error)
 {
     SessionSettings settings;
     error = parseSessionSettings(parameters, settings);
@@ -55,7 +57,7 @@ const char *Engine::beginSession(std::string_view parameters, EngineError &error
         return nullptr;
     }
     auto session = std::make_shared<Session>(newSessionId(), settings);
-    const char *id = session->id().c_str();
+    const char* id = session->id().c_str();
     m_sessions.emplace(session->id(), std::move(session));
     return id;
 }
@@ -70,14 +72,13 @@ EngineError Engine::putText(std::string_view sessionId, std::span<const char> te
     if (text.size() > static_cast<std::size_t>(m_configuration.maxTextSize))
         return EngineError::TextTooLong;
 
-    const SessionSettings &settings = session->settings();
+    const SessionSettings& settings = session->settings();
     auto decoded = decodeText(text, settings.encoding);
     if (!decoded)
         return EngineError::TextUndecodable;
 
     SpeechRequest request{speakableText(*decoded), settings.voice, settings.speed, settings.ssml};
-    auto job = std::make_shared<SynthesisJob>(std::move(request),
-                                              SynthesisJob::Clock::now() + m_configuration.timeout);
+    auto job = std::make_shared<SynthesisJob>(std::move(request), SynthesisJob::Clock::now() + m_configuration.timeout);
     if (!session->begin(job))
         return EngineError::SessionBusy;
     m_worker.submit(std::move(job));

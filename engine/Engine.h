@@ -19,7 +19,7 @@
 class Engine
 {
 public:
-    explicit Engine(const EngineConfiguration &configuration);
+    explicit Engine(const EngineConfiguration& configuration);
     ~Engine();
 
     EngineError start();
@@ -27,7 +27,7 @@ public:
     void shutdown();
 
     // The identifier stays valid until the session ends.
-    const char *beginSession(std::string_view parameters, EngineError &error);
+    const char* beginSession(std::string_view parameters, EngineError& error);
     EngineError putText(std::string_view sessionId, std::span<const char> text);
     AudioChunk fetchAudio(std::string_view sessionId);
     EngineError endSession(std::string_view sessionId);

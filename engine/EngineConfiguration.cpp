@@ -28,23 +28,23 @@ bool isServerUrl(std::string_view url)
             return false;
         hostAndPort = hostAndPort.substr(0, colon);
     }
-    const auto &host = hostAndPort;
+    const auto& host = hostAndPort;
     return !host.empty() && host.front() != '-' && host.front() != '.'
-            && std::all_of(host.begin(), host.end(), isHostCharacter)
-            && std::all_of(path.begin(), path.end(), isPathCharacter);
+        && std::all_of(host.begin(), host.end(), isHostCharacter)
+        && std::all_of(path.begin(), path.end(), isPathCharacter);
 }
 
 bool isApplicationId(std::string_view id)
 {
     return id.size() == 8
-            && std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+        && std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 constexpr int largestNumber = std::numeric_limits<std::int32_t>::max();
 
 } // namespace
 
-EngineError parseEngineConfiguration(std::string_view text, EngineConfiguration &configuration)
+EngineError parseEngineConfiguration(std::string_view text, EngineConfiguration& configuration)
 {
     const auto pairs = splitKeyValueText(text);
     if (!pairs)
@@ -53,7 +53,7 @@ EngineError parseEngineConfiguration(std::string_view text, EngineConfiguration 
     EngineConfiguration read;
     bool hasServerUrl = false;
     bool hasApplicationId = false;
-    for (const auto &[key, value] : *pairs) {
+    for (const auto& [key, value] : *pairs) {
         if (key == "server_url") {
             if (!isServerUrl(value))
                 return EngineError::InvalidConfiguration;

@@ -18,4 +18,4 @@ struct EngineConfiguration
 
 // Reads "server_url=<host>[:port][/path],appid=<8 of 0-9a-f>[,timeout=<ms>]
 // [,coding_libs=<name>][,max_text_size=<bytes>]", keys in any order.
-EngineError parseEngineConfiguration(std::string_view text, EngineConfiguration &configuration);
+EngineError parseEngineConfiguration(std::string_view text, EngineConfiguration& configuration);

@@ -36,8 +36,8 @@ std::optional<std::vector<KeyValue>> splitKeyValueText(std::string_view text)
         const auto pair = splitPair(text.substr(0, comma));
         if (!pair)
             return std::nullopt;
-        const bool repeated = std::any_of(pairs.begin(), pairs.end(),
-                                          [&](const KeyValue &known) { return known.key == pair->key; });
+        const bool repeated
+            = std::any_of(pairs.begin(), pairs.end(), [&](const KeyValue& known) { return known.key == pair->key; });
         if (repeated)
             return std::nullopt;
         pairs.push_back(*pair);
@@ -49,8 +49,8 @@ std::optional<std::vector<KeyValue>> splitKeyValueText(std::string_view text)
 
 std::optional<int> parseBoundedNumber(std::string_view text, int minimum, int maximum)
 {
-    const bool digitsOnly = !text.empty()
-            && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool digitsOnly
+        = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!digitsOnly)
         return std::nullopt;
     int number = 0;

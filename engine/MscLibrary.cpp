@@ -29,15 +29,15 @@ std::shared_ptr<Engine> engine()
     return runningEngine;
 }
 
-template<typename Value>
-void report(Value *destination, Value value)
+template <typename Value>
+void report(Value* destination, Value value)
 {
     if (destination)
         *destination = value;
 }
 
 // No exception may cross into the C caller; running out of memory becomes an error code.
-template<typename Call>
+template <typename Call>
 std::int32_t guarded(Call call)
 {
     try {
@@ -47,7 +47,7 @@ std::int32_t guarded(Call call)
     }
 }
 
-EngineError initialize(const char *configuration)
+EngineError initialize(const char* configuration)
 {
     if (!configuration)
         return EngineError::InvalidConfiguration;
@@ -64,7 +64,7 @@ EngineError initialize(const char *configuration)
     return EngineError::None;
 }
 
-const char *beginSession(const char *parameters, EngineError &error)
+const char* beginSession(const char* parameters, EngineError& error)
 {
     const auto running = engine();
     if (!running) {
@@ -78,7 +78,7 @@ const char *beginSession(const char *parameters, EngineError &error)
     return running->beginSession(parameters, error);
 }
 
-EngineError putText(const char *sessionId, const char *text, std::int32_t length)
+EngineError putText(const char* sessionId, const char* text, std::int32_t length)
 {
     const auto running = engine();
     if (!running)
@@ -88,7 +88,7 @@ EngineError putText(const char *sessionId, const char *text, std::int32_t length
     return running->putText(sessionId, std::span(text, static_cast<std::size_t>(length)));
 }
 
-AudioChunk fetchAudio(const char *sessionId)
+AudioChunk fetchAudio(const char* sessionId)
 {
     const auto running = engine();
     if (!running)
@@ -98,7 +98,7 @@ AudioChunk fetchAudio(const char *sessionId)
     return running->fetchAudio(sessionId);
 }
 
-EngineError endSession(const char *sessionId)
+EngineError endSession(const char* sessionId)
 {
     const auto running = engine();
     if (!running)
@@ -124,15 +124,15 @@ EngineError finish()
 
 } // namespace
 
-std::int32_t QTTSInit(const char *configuration)
+std::int32_t QTTSInit(const char* configuration)
 {
     return guarded([&] { return initialize(configuration); });
 }
 
-const char *QTTSSessionBegin(const char *parameters, std::int32_t *errorCodeOut)
+const char* QTTSSessionBegin(const char* parameters, std::int32_t* errorCodeOut)
 {
     EngineError error = EngineError::None;
-    const char *sessionId = nullptr;
+    const char* sessionId = nullptr;
     report(errorCodeOut, guarded([&] {
                sessionId = beginSession(parameters, error);
                return error;
@@ -140,13 +140,13 @@ const char *QTTSSessionBegin(const char *parameters, std::int32_t *errorCodeOut)
     return sessionId;
 }
 
-std::int32_t QTTSTextPut(const char *sessionId, const char *text, std::int32_t length, const char *)
+std::int32_t QTTSTextPut(const char* sessionId, const char* text, std::int32_t length, const char*)
 {
     return guarded([&] { return putText(sessionId, text, length); });
 }
 
-const void *QTTSAudioGet(const char *sessionId, std::int32_t *length, std::int32_t *synthesisStatus,
-                         std::int32_t *errorCodeOut)
+const void* QTTSAudioGet(const char* sessionId, std::int32_t* length, std::int32_t* synthesisStatus,
+                         std::int32_t* errorCodeOut)
 {
     AudioChunk chunk;
     const std::int32_t error = guarded([&] {
@@ -162,7 +162,7 @@ const void *QTTSAudioGet(const char *sessionId, std::int32_t *length, std::int32
     return chunk.data;
 }
 
-std::int32_t QTTSSessionEnd(const char *sessionId, const char *)
+std::int32_t QTTSSessionEnd(const char* sessionId, const char*)
 {
     return guarded([&] { return endSession(sessionId); });
 }

@@ -5,7 +5,8 @@
 #include <cmath>
 #include <stdexcept>
 
-Resampler::Resampler(double inputRate, double outputRate) : m_ratio(outputRate / inputRate)
+Resampler::Resampler(double inputRate, double outputRate)
+    : m_ratio(outputRate / inputRate)
 {
     const soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_FLOAT32_I);
     const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
@@ -21,15 +22,15 @@ Resampler::~Resampler()
     soxr_delete(m_soxr);
 }
 
-void Resampler::process(std::span<const std::int16_t> input, bool last, std::vector<float> &output)
+void Resampler::process(std::span<const std::int16_t> input, bool last, std::vector<float>& output)
 {
     while (!input.empty()) {
         const std::size_t start = output.size();
         output.resize(start + static_cast<std::size_t>(std::ceil(input.size() * m_ratio)) + 64);
         std::size_t consumed = 0;
         std::size_t produced = 0;
-        soxr_process(m_soxr, input.data(), input.size(), &consumed, output.data() + start, output.size() - start,
-                     &produced);
+        soxr_process(
+            m_soxr, input.data(), input.size(), &consumed, output.data() + start, output.size() - start, &produced);
         output.resize(start + produced);
         input = input.subspan(consumed);
     }
@@ -37,7 +38,7 @@ void Resampler::process(std::span<const std::int16_t> input, bool last, std::vec
         drain(output);
 }
 
-void Resampler::drain(std::vector<float> &output)
+void Resampler::drain(std::vector<float>& output)
 {
     constexpr std::size_t step = 1024;
     std::size_t produced = 0;

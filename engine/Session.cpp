@@ -3,7 +3,10 @@
 #include "SpeechWorker.h"
 #include "SynthesisStatus.h"
 
-Session::Session(std::string id, const SessionSettings &settings) : m_id(std::move(id)), m_settings(settings) { }
+Session::Session(std::string id, const SessionSettings& settings)
+    : m_id(std::move(id))
+    , m_settings(settings)
+{ }
 
 Session::~Session()
 {
@@ -16,8 +19,7 @@ bool Session::begin(std::shared_ptr<SynthesisJob> job)
     if (m_stage == Stage::Collecting)
         return false;
     m_job = std::move(job);
-    m_pipeline.emplace(SpeechWorker::sampleRate, m_settings.sampleRate, m_settings.volume,
-                       m_settings.backgroundSound);
+    m_pipeline.emplace(SpeechWorker::sampleRate, m_settings.sampleRate, m_settings.volume, m_settings.backgroundSound);
     // Taking swaps this buffer with the job's, so both keep a capacity that never has to grow.
     m_samples.reserve(SynthesisJob::bufferCapacity);
     m_stage = Stage::Collecting;

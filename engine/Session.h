@@ -17,7 +17,7 @@
 
 struct AudioChunk
 {
-    const void *data = nullptr; // null when nothing is ready
+    const void* data = nullptr; // null when nothing is ready
     std::int32_t length = 0;
     std::int32_t status = 0;
     EngineError error = EngineError::None;
@@ -26,11 +26,11 @@ struct AudioChunk
 class Session
 {
 public:
-    Session(std::string id, const SessionSettings &settings);
+    Session(std::string id, const SessionSettings& settings);
     ~Session();
 
-    const std::string &id() const { return m_id; }
-    const SessionSettings &settings() const { return m_settings; }
+    const std::string& id() const { return m_id; }
+    const SessionSettings& settings() const { return m_settings; }
 
     // Starts collecting the job's audio, unless the audio of the last text is
     // still being handed out; the caller then hands the job to the worker.

@@ -31,7 +31,7 @@ constexpr std::array audioCodecs{
 
 std::optional<TextEncoding> parseTextEncoding(std::string_view name)
 {
-    for (const auto &[known, encoding] : textEncodings) {
+    for (const auto& [known, encoding] : textEncodings) {
         if (known == name)
             return encoding;
     }
@@ -43,7 +43,7 @@ bool isAudioCodec(std::string_view value)
 {
     const auto semicolon = value.find(';');
     const auto codec = value.substr(0, semicolon);
-    for (const auto &[known, highestLevel] : audioCodecs) {
+    for (const auto& [known, highestLevel] : audioCodecs) {
         if (known != codec)
             continue;
         if (semicolon == std::string_view::npos)
@@ -77,7 +77,7 @@ struct VoiceChoice
     std::optional<std::string_view> voice;
 };
 
-EngineError chooseVoice(const VoiceChoice &choice, SessionSettings &settings)
+EngineError chooseVoice(const VoiceChoice& choice, SessionSettings& settings)
 {
     if (choice.engine && !isEngineType(*choice.engine))
         return EngineError::InvalidParameterValue;
@@ -85,7 +85,7 @@ EngineError chooseVoice(const VoiceChoice &choice, SessionSettings &settings)
         settings.voice = &defaultVoice(choice.engine.value_or("vivi21"));
         return EngineError::None;
     }
-    const Voice *voice = findVoice(*choice.voice);
+    const Voice* voice = findVoice(*choice.voice);
     if (!voice)
         return EngineError::InvalidParameterValue;
     if (choice.engine && voice->engine != *choice.engine)
@@ -95,8 +95,8 @@ EngineError chooseVoice(const VoiceChoice &choice, SessionSettings &settings)
 }
 
 // Stores a parsed value; tells whether there was one.
-template<typename Value>
-bool store(const std::optional<Value> &parsed, Value &setting)
+template <typename Value>
+bool store(const std::optional<Value>& parsed, Value& setting)
 {
     if (parsed)
         setting = *parsed;
@@ -104,9 +104,9 @@ bool store(const std::optional<Value> &parsed, Value &setting)
 }
 
 // Reads one key other than ent and vcn into the settings.
-EngineError readSetting(const KeyValue &pair, SessionSettings &settings)
+EngineError readSetting(const KeyValue& pair, SessionSettings& settings)
 {
-    const auto &[key, value] = pair;
+    const auto& [key, value] = pair;
     bool valid = false;
     if (key == "ssm")
         valid = value == "1";
@@ -131,7 +131,7 @@ EngineError readSetting(const KeyValue &pair, SessionSettings &settings)
 
 } // namespace
 
-EngineError parseSessionSettings(std::string_view text, SessionSettings &settings)
+EngineError parseSessionSettings(std::string_view text, SessionSettings& settings)
 {
     const auto pairs = splitKeyValueText(text);
     if (!pairs)
@@ -139,7 +139,7 @@ EngineError parseSessionSettings(std::string_view text, SessionSettings &setting
 
     SessionSettings read;
     VoiceChoice voiceChoice;
-    for (const auto &pair : *pairs) {
+    for (const auto& pair : *pairs) {
         if (pair.key == "ent") {
             voiceChoice.engine = pair.value;
         } else if (pair.key == "vcn") {

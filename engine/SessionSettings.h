@@ -10,7 +10,7 @@
 
 struct SessionSettings
 {
-    const Voice *voice = &defaultVoice("vivi21");
+    const Voice* voice = &defaultVoice("vivi21");
     int speed = 5;  // 0 to 10; 5 is espeak-ng's normal rate
     int volume = 5; // 0 to 10
     bool ssml = false;
@@ -21,4 +21,4 @@ struct SessionSettings
 
 // Reads the keys ssm, ent, vcn, spd, vol, ttp, tte, bgs, aue and auf; a key left
 // out keeps its default, and without ent the voice names its engine type.
-EngineError parseSessionSettings(std::string_view text, SessionSettings &settings);
+EngineError parseSessionSettings(std::string_view text, SessionSettings& settings);

@@ -30,7 +30,7 @@ constexpr std::array<std::pair<char32_t, char32_t>, 15> speakableRanges{{
 
 bool isSpeakable(char32_t character)
 {
-    return std::any_of(speakableRanges.begin(), speakableRanges.end(), [character](const auto &range) {
+    return std::any_of(speakableRanges.begin(), speakableRanges.end(), [character](const auto& range) {
         return character >= range.first && character <= range.second;
     });
 }

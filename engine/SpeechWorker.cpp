@@ -15,9 +15,9 @@ std::atomic<bool> espeakLoaded = false;
 constexpr int bufferMilliseconds = 50;
 
 // The job the worker is making, for espeak-ng's callback.
-thread_local SynthesisJob *currentJob = nullptr;
+thread_local SynthesisJob* currentJob = nullptr;
 
-int onSamples(short *samples, int count, espeak_EVENT *)
+int onSamples(short* samples, int count, espeak_EVENT*)
 {
     if (!currentJob)
         return 1;
@@ -25,8 +25,8 @@ int onSamples(short *samples, int count, espeak_EVENT *)
         return 0;
     // No exception may unwind through espeak-ng's C code.
     try {
-        const bool goOn = currentJob->append({reinterpret_cast<const std::int16_t *>(samples),
-                                              static_cast<std::size_t>(count)});
+        const bool goOn
+            = currentJob->append({reinterpret_cast<const std::int16_t*>(samples), static_cast<std::size_t>(count)});
         return goOn ? 0 : 1;
     } catch (...) {
         currentJob->finish(EngineError::InternalFailure);
@@ -57,9 +57,9 @@ int wordsPerMinute(int speed)
 }
 
 // The voice espeak-ng has loaded; loading it again rereads its dictionary.
-const Voice *loadedVoice = nullptr;
+const Voice* loadedVoice = nullptr;
 
-bool loadVoice(const Voice &voice)
+bool loadVoice(const Voice& voice)
 {
     if (loadedVoice == &voice)
         return true;
@@ -70,15 +70,14 @@ bool loadVoice(const Voice &voice)
     return true;
 }
 
-bool applyVoice(const SpeechRequest &request)
+bool applyVoice(const SpeechRequest& request)
 {
     // Half volume leaves the session's own gain room to grow without clipping.
     constexpr int espeakVolume = 50;
-    return loadVoice(*request.voice)
-            && espeak_ng_SetParameter(espeakRATE, wordsPerMinute(request.speed), 0) == ENS_OK
-            && espeak_ng_SetParameter(espeakVOLUME, espeakVolume, 0) == ENS_OK
-            && espeak_ng_SetParameter(espeakPITCH, request.voice->pitch, 0) == ENS_OK
-            && espeak_ng_SetParameter(espeakRANGE, request.voice->pitchRange, 0) == ENS_OK;
+    return loadVoice(*request.voice) && espeak_ng_SetParameter(espeakRATE, wordsPerMinute(request.speed), 0) == ENS_OK
+        && espeak_ng_SetParameter(espeakVOLUME, espeakVolume, 0) == ENS_OK
+        && espeak_ng_SetParameter(espeakPITCH, request.voice->pitch, 0) == ENS_OK
+        && espeak_ng_SetParameter(espeakRANGE, request.voice->pitchRange, 0) == ENS_OK;
 }
 
 } // namespace
@@ -107,7 +106,7 @@ void SpeechWorker::stop()
         m_stopping = true;
         if (m_current)
             m_current->cancel();
-        for (const auto &job : m_jobs)
+        for (const auto& job : m_jobs)
             job->cancel();
         m_jobs.clear();
     }
@@ -129,7 +128,7 @@ void SpeechWorker::submit(std::shared_ptr<SynthesisJob> job)
     m_jobsChanged.notify_all();
 }
 
-void SpeechWorker::run(std::promise<EngineError> &started)
+void SpeechWorker::run(std::promise<EngineError>& started)
 {
     const EngineError loaded = loadEspeak();
     started.set_value(loaded);
@@ -157,19 +156,19 @@ std::shared_ptr<SynthesisJob> SpeechWorker::nextJob()
     return m_current;
 }
 
-void SpeechWorker::synthesize(SynthesisJob &job)
+void SpeechWorker::synthesize(SynthesisJob& job)
 {
     if (!job.begin())
         return;
-    const SpeechRequest &request = job.request();
+    const SpeechRequest& request = job.request();
     if (!applyVoice(request)) {
         job.finish(EngineError::SynthesisFailed);
         return;
     }
     const unsigned int flags = espeakCHARS_UTF8 | (request.ssml ? espeakSSML : 0);
     currentJob = &job;
-    const espeak_ng_STATUS status = espeak_ng_Synthesize(request.text.c_str(), request.text.size() + 1, 0,
-                                                         POS_CHARACTER, 0, flags, nullptr, nullptr);
+    const espeak_ng_STATUS status = espeak_ng_Synthesize(
+        request.text.c_str(), request.text.size() + 1, 0, POS_CHARACTER, 0, flags, nullptr, nullptr);
     currentJob = nullptr;
     // SSML may have switched the voice.
     if (request.ssml)

@@ -18,8 +18,8 @@ class SpeechWorker
 public:
     SpeechWorker() = default;
     ~SpeechWorker();
-    SpeechWorker(const SpeechWorker &) = delete;
-    SpeechWorker &operator=(const SpeechWorker &) = delete;
+    SpeechWorker(const SpeechWorker&) = delete;
+    SpeechWorker& operator=(const SpeechWorker&) = delete;
 
     // Starts the thread and has it load espeak-ng; stops it again on failure.
     EngineError start();
@@ -32,9 +32,9 @@ public:
     static constexpr int sampleRate = 22050;
 
 private:
-    void run(std::promise<EngineError> &started);
+    void run(std::promise<EngineError>& started);
     std::shared_ptr<SynthesisJob> nextJob();
-    static void synthesize(SynthesisJob &job);
+    static void synthesize(SynthesisJob& job);
 
     std::thread m_thread;
     std::mutex m_mutex;

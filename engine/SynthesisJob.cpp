@@ -1,7 +1,8 @@
 #include "SynthesisJob.h"
 
 SynthesisJob::SynthesisJob(SpeechRequest request, Clock::time_point deadline)
-    : m_request(std::move(request)), m_deadline(deadline)
+    : m_request(std::move(request))
+    , m_deadline(deadline)
 {
     m_samples.reserve(bufferCapacity);
 }
@@ -43,7 +44,7 @@ void SynthesisJob::finish(EngineError result)
         endLocked(result);
 }
 
-SynthesisJob::Taken SynthesisJob::take(std::vector<std::int16_t> &samples, std::chrono::milliseconds wait)
+SynthesisJob::Taken SynthesisJob::take(std::vector<std::int16_t>& samples, std::chrono::milliseconds wait)
 {
     std::unique_lock lock(m_mutex);
     m_changed.wait_for(lock, wait, [this] { return m_ended || !m_samples.empty() || isOverdue(); });

@@ -18,7 +18,7 @@
 struct SpeechRequest
 {
     std::string text; // UTF-8
-    const Voice *voice = nullptr;
+    const Voice* voice = nullptr;
     int speed = 5;
     bool ssml = false;
 };
@@ -30,7 +30,7 @@ public:
 
     SynthesisJob(SpeechRequest request, Clock::time_point deadline);
 
-    const SpeechRequest &request() const { return m_request; }
+    const SpeechRequest& request() const { return m_request; }
 
     // Worker side. Each answers false once the job is to stop.
     bool begin();
@@ -44,7 +44,7 @@ public:
         EngineError error = EngineError::None;
     };
     // Moves the samples made so far into `samples`, waiting up to `wait` for some.
-    Taken take(std::vector<std::int16_t> &samples, std::chrono::milliseconds wait);
+    Taken take(std::vector<std::int16_t>& samples, std::chrono::milliseconds wait);
     void cancel();
 
 private:

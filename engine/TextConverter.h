@@ -11,10 +11,10 @@
 class TextConverter
 {
 public:
-    TextConverter(const char *fromEncoding, const char *toEncoding);
+    TextConverter(const char* fromEncoding, const char* toEncoding);
     ~TextConverter();
-    TextConverter(const TextConverter &) = delete;
-    TextConverter &operator=(const TextConverter &) = delete;
+    TextConverter(const TextConverter&) = delete;
+    TextConverter& operator=(const TextConverter&) = delete;
 
     // Nothing when the bytes are not valid in the source encoding, or cut inside a character.
     std::optional<std::string> convert(std::span<const char> bytes);

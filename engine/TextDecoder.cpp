@@ -4,7 +4,7 @@
 
 namespace {
 
-const char *iconvName(TextEncoding encoding)
+const char* iconvName(TextEncoding encoding)
 {
     switch (encoding) {
     case TextEncoding::Gb18030:

@@ -14,5 +14,5 @@ struct Voice
 };
 
 bool isEngineType(std::string_view engine);
-const Voice *findVoice(std::string_view name);
-const Voice &defaultVoice(std::string_view engine);
+const Voice* findVoice(std::string_view name);
+const Voice& defaultVoice(std::string_view engine);

@@ -29,8 +29,8 @@ public:
 
     void start(SoundClip clip, const QAudioDevice& output, bool looping)
     {
-        auto* player = new SoundPlayer(std::move(clip), output, looping,
-                                       [this](SoundPlayer* finished) { forget(finished); });
+        auto* player
+            = new SoundPlayer(std::move(clip), output, looping, [this](SoundPlayer* finished) { forget(finished); });
         {
             QMutexLocker locker(&m_mutex);
             m_playing.insert(player);

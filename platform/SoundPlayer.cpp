@@ -28,8 +28,7 @@ SoundPlayer::SoundPlayer(SoundClip clip, QAudioDevice output, bool looping, Fini
     , m_output(std::move(output))
     , m_looping(looping)
     , m_onFinished(std::move(onFinished))
-{
-}
+{ }
 
 void SoundPlayer::run()
 {

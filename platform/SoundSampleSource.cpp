@@ -9,8 +9,7 @@ SoundSampleSource::SoundSampleSource(QByteArray samples, bool looping, QObject* 
     : QIODevice(parent)
     , m_samples(std::move(samples))
     , m_looping(looping && !m_samples.isEmpty())
-{
-}
+{ }
 
 qint64 SoundSampleSource::bytesAvailable() const
 {

@@ -15,19 +15,18 @@ using QTTSInitFunction = std::int32_t(const char* configuration);
 using QTTSSessionBeginFunction = const char*(const char* parameters, std::int32_t* errorCode);
 
 // Hands the text of `length` bytes to the session; 0 when it was accepted.
-using QTTSTextPutFunction = std::int32_t(const char* sessionId, const char* text,
-                                         std::int32_t length, const char* parameters);
+using QTTSTextPutFunction
+    = std::int32_t(const char* sessionId, const char* text, std::int32_t length, const char* parameters);
 
 // Fetches the next chunk of audio, or null; status 2 marks the end of the data.
-using QTTSAudioGetFunction = const void*(const char* sessionId, std::int32_t* length,
-                                         std::int32_t* synthesisStatus, std::int32_t* errorCode);
+using QTTSAudioGetFunction
+    = const void*(const char* sessionId, std::int32_t* length, std::int32_t* synthesisStatus, std::int32_t* errorCode);
 
 // Ends the session; 0 when it ended.
 using QTTSSessionEndFunction = std::int32_t(const char* sessionId, const char* hints);
 
 // Shuts the engine down.
 using QTTSFiniFunction = std::int32_t();
-
 }
 
 // The synthesis status that tells the last chunk of a session's audio.

@@ -54,11 +54,14 @@ std::optional<EngineSettings> ReadEngineSettings(QString* problem)
 
 QByteArray EngineConfigurationText(const EngineSettings& settings)
 {
+    // One key=value pair a line, in the order the engine is given them.
+    // clang-format off
     return "server_url=" + settings.host.toLatin1() + ":80/index.htm"
         + ",appid=" + settings.appId.toLatin1()
         + ",timeout=" + "10000"
         + ",coding_libs=" + "speex.dll"
         + ",max_text_size=" + "2048";
+    // clang-format on
 }
 
 }

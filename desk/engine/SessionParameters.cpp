@@ -36,6 +36,8 @@ std::optional<QByteArray> SessionParameterText(const SessionSelections& selectio
         return std::nullopt;
 
     using platform::ToCodePage;
+    // One key=value pair a line, in the order the engine is given them.
+    // clang-format off
     return QByteArray("ssm=") + "1"
         + ",ent=" + type.value
         + ",vcn=" + type.voices[static_cast<std::size_t>(selections.voice)].value
@@ -46,6 +48,7 @@ std::optional<QByteArray> SessionParameterText(const SessionSelections& selectio
         + ",bgs=" + ToCodePage(selections.backgroundSound)
         + ",aue=" + AudioEncodingValue(selections)
         + ",auf=" + ToCodePage(selections.audioFormat);
+    // clang-format on
 }
 
 }

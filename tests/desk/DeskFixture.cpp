@@ -27,8 +27,8 @@ void DeskTest::LoadWindow()
     window.reset();
     window = platform::LoadMainWindow(desk::MainWindowEvents());
     statusHistory.clear();
-    QObject::connect(form().状态条1, &StatusBar::partTextChanged,
-                     [this](int, const QString& text) { statusHistory << text; });
+    QObject::connect(
+        form().状态条1, &StatusBar::partTextChanged, [this](int, const QString& text) { statusHistory << text; });
 }
 
 QString DeskTest::statusText() const

@@ -11,7 +11,8 @@
 
 namespace {
 
-const QString MissingInit = QStringLiteral("运行时出错!\n\n错误信息：无法找到指定DLL库文件“libmsc.so”中的输出命令“QTTSInit”");
+const QString MissingInit
+    = QStringLiteral("运行时出错!\n\n错误信息：无法找到指定DLL库文件“libmsc.so”中的输出命令“QTTSInit”");
 
 struct ProgramRun
 {

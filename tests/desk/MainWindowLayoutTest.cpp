@@ -159,7 +159,8 @@ TEST(MainWindowLayout, HandPointerOverButtonsAndCheckBoxOnly)
 {
     platform::MainWindow window({});
     const Ui::MainWindow& form = window.form();
-    for (QWidget* control : {static_cast<QWidget*>(form.按钮_开始合成), static_cast<QWidget*>(form.按钮_恢复默认),
+    for (QWidget* control : {static_cast<QWidget*>(form.按钮_开始合成),
+                             static_cast<QWidget*>(form.按钮_恢复默认),
                              static_cast<QWidget*>(form.选择框1)})
         EXPECT_EQ(control->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_NE(form.组合框_语速->cursor().shape(), Qt::PointingHandCursor);

@@ -58,7 +58,8 @@ EXPORTED const char* QTTSSessionBegin(const char* parameters, std::int32_t* erro
 
 EXPORTED std::int32_t QTTSTextPut(const char* sessionId, const char* text, std::int32_t length, const char* parameters)
 {
-    Record("QTTSTextPut", {Text(sessionId), std::string(text, static_cast<std::size_t>(length)), Text(parameters)},
+    Record("QTTSTextPut",
+           {Text(sessionId), std::string(text, static_cast<std::size_t>(length)), Text(parameters)},
            length);
     return script.textPutResult;
 }

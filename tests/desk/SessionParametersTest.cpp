@@ -46,9 +46,11 @@ TEST(SessionParameters, EachSelectionReachesItsKey)
         std::function<void(SessionSelections&)> change;
         QByteArray expected;
     } cases[] = {
-        {"raw has no level", [](auto& s) { s.audioCodec = 0, s.audioCodecText = "raw", s.compressionLevel = "无压缩"; },
+        {"raw has no level",
+         [](auto& s) { s.audioCodec = 0, s.audioCodecText = "raw", s.compressionLevel = "无压缩"; },
          ",aue=raw,auf="},
-        {"amr-wb level 3", [](auto& s) { s.audioCodec = 3, s.audioCodecText = "amr-wb", s.compressionLevel = "3"; },
+        {"amr-wb level 3",
+         [](auto& s) { s.audioCodec = 3, s.audioCodecText = "amr-wb", s.compressionLevel = "3"; },
          ",aue=amr-wb;3,"},
         {"speex-wb level 10",
          [](auto& s) { s.audioCodec = 6, s.audioCodecText = "speex-wb", s.compressionLevel = "10"; },
@@ -81,9 +83,13 @@ TEST(SessionParameters, EachSelectionReachesItsKey)
 TEST(SessionParameters, IndexOutsideItsTableGivesNoText)
 {
     const std::function<void(SessionSelections&)> outside[] = {
-        [](auto& s) { s.engineType = 3; }, [](auto& s) { s.engineType = -1; }, [](auto& s) { s.voice = 15; },
-        [](auto& s) { s.engineType = 0, s.voice = 2; }, [](auto& s) { s.voice = -1; },
-        [](auto& s) { s.textType = 2; }, [](auto& s) { s.textType = -1; },
+        [](auto& s) { s.engineType = 3; },
+        [](auto& s) { s.engineType = -1; },
+        [](auto& s) { s.voice = 15; },
+        [](auto& s) { s.engineType = 0, s.voice = 2; },
+        [](auto& s) { s.voice = -1; },
+        [](auto& s) { s.textType = 2; },
+        [](auto& s) { s.textType = -1; },
     };
     for (const auto& change : outside) {
         SessionSelections selections = Defaults();
@@ -129,6 +135,7 @@ TEST_F(DeskTest, IndexOutsideItsTableEndsTheProgramBeforeTheEngineIsCalled)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     form().组合框_文本类型->addItem(QStringLiteral("extra"));
     form().组合框_文本类型->setCurrentIndex(2);
-    EXPECT_EXIT(desk::BeginSynthesisSession(), ::testing::ExitedWithCode(255),
+    EXPECT_EXIT(desk::BeginSynthesisSession(),
+                ::testing::ExitedWithCode(255),
                 "运行时出错!\n\n错误信息：“多项选择”命令的索引值参数小于零或超出了所提供参数表范围");
 }

@@ -7,11 +7,21 @@
 namespace {
 
 const QStringList PersonalisedVoices = {
-    QStringLiteral("小梅（粤语）"),     QStringLiteral("小莉（台湾普通话）"), QStringLiteral("小蓉（四川话）"),
-    QStringLiteral("小芸（东北话）"),   QStringLiteral("小坤（河南话）"),     QStringLiteral("小强（湖南话）"),
-    QStringLiteral("小莹（陕西话）"),   QStringLiteral("小芹（青年女声）"),   QStringLiteral("小峰（青年男声）"),
-    QStringLiteral("楠楠（童年女声）"), QStringLiteral("小佳（少年女声）"),   QStringLiteral("天畅（青年女声）"),
-    QStringLiteral("老孙（老年男声）"), QStringLiteral("Terry（青年女英文）"), QStringLiteral("艳萍（带语气）"),
+    QStringLiteral("小梅（粤语）"),
+    QStringLiteral("小莉（台湾普通话）"),
+    QStringLiteral("小蓉（四川话）"),
+    QStringLiteral("小芸（东北话）"),
+    QStringLiteral("小坤（河南话）"),
+    QStringLiteral("小强（湖南话）"),
+    QStringLiteral("小莹（陕西话）"),
+    QStringLiteral("小芹（青年女声）"),
+    QStringLiteral("小峰（青年男声）"),
+    QStringLiteral("楠楠（童年女声）"),
+    QStringLiteral("小佳（少年女声）"),
+    QStringLiteral("天畅（青年女声）"),
+    QStringLiteral("老孙（老年男声）"),
+    QStringLiteral("Terry（青年女英文）"),
+    QStringLiteral("艳萍（带语气）"),
 };
 
 QStringList Numbers(int last)
@@ -90,8 +100,13 @@ TEST_F(DeskTest, PickingACodecRefillsTheLevelsOfItsFamily)
         QStringList levels;
         int defaultLevel;
     } cases[] = {
-        {0, {"无压缩"}, 0},       {1, Numbers(7), 5},  {2, Numbers(7), 5}, {3, Numbers(7), 5},
-        {4, Numbers(7), 5},       {5, Numbers(10), 7}, {6, Numbers(10), 7},
+        {0, {"无压缩"}, 0},
+        {1, Numbers(7), 5},
+        {2, Numbers(7), 5},
+        {3, Numbers(7), 5},
+        {4, Numbers(7), 5},
+        {5, Numbers(10), 7},
+        {6, Numbers(10), 7},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.codec);
@@ -129,8 +144,12 @@ TEST_F(DeskTest, DefaultsButtonRestoresEveryListAndTwiceIsLikeOnce)
     PickByUser(form().组合框_引擎类型, 1);
     PickByUser(form().组合框_发音人, 1);
     PickByUser(form().组合框_音频编码, 0);
-    for (QComboBox* list : {form().组合框_语速, form().组合框_音量, form().组合框_文本类型, form().组合框_文本编码,
-                            form().组合框_背景音, form().组合框_音频格式})
+    for (QComboBox* list : {form().组合框_语速,
+                            form().组合框_音量,
+                            form().组合框_文本类型,
+                            form().组合框_文本编码,
+                            form().组合框_背景音,
+                            form().组合框_音频格式})
         PickByUser(list, 0);
 
     // Each dependent list is refilled exactly once per click.

@@ -86,8 +86,8 @@ TEST_F(SynthesisRoad, DefaultsRunTheWholeRoadAndSave)
     Script().chunks = Chunks({"abc", "defgh", "ij"});
     form().按钮_开始合成->click();
 
-    EXPECT_EQ(Script().functionsCalled(), (Calls{"QTTSSessionBegin", "QTTSTextPut", "QTTSAudioGet", "QTTSAudioGet",
-                                                 "QTTSAudioGet"}));
+    EXPECT_EQ(Script().functionsCalled(),
+              (Calls{"QTTSSessionBegin", "QTTSTextPut", "QTTSAudioGet", "QTTSAudioGet", "QTTSAudioGet"}));
     EXPECT_EQ(Script().calls[0].arguments[0].size(), 103u);
     const EngineCall& put = textPut();
     EXPECT_EQ(put.arguments[0], "session-1");
@@ -215,8 +215,8 @@ TEST_F(SynthesisRoad, TextWithoutAnythingButSpacesEndsTheRoad)
 {
     desk::OnStartSynthesisClicked();
     Script().calls.clear();
-    for (const QString& text : {QStringLiteral("   "), QStringLiteral("\u3000\u3000"), QStringLiteral(" \u3000 "),
-                                QString()}) {
+    for (const QString& text :
+         {QStringLiteral("   "), QStringLiteral("\u3000\u3000"), QStringLiteral(" \u3000 "), QString()}) {
         setText(text);
         form().按钮_开始合成->click();
         EXPECT_EQ(statusText(), QStringLiteral("请输入要合成语音的文本"));
@@ -329,8 +329,8 @@ TEST_F(SynthesisRoad, ClickDuringACollectionLeavesItAlone)
             QMetaObject::invokeMethod(form().按钮_开始合成, "click", Qt::QueuedConnection);
     };
     form().按钮_开始合成->click();
-    EXPECT_EQ(Script().functionsCalled(), (Calls{"QTTSSessionBegin", "QTTSTextPut", "QTTSAudioGet", "QTTSAudioGet",
-                                                 "QTTSAudioGet"}));
+    EXPECT_EQ(Script().functionsCalled(),
+              (Calls{"QTTSSessionBegin", "QTTSTextPut", "QTTSAudioGet", "QTTSAudioGet", "QTTSAudioGet"}));
     EXPECT_EQ(savedImage().mid(44), QByteArray("onetwothree"));
     EXPECT_EQ(desk::SessionId, QByteArray("session-1"));
 }
@@ -345,8 +345,8 @@ TEST_F(SynthesisRoad, CloseDuringACollectionEndsEverythingOnce)
     };
     form().按钮_开始合成->click();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(Script().functionsCalled(), (Calls{"QTTSSessionBegin", "QTTSTextPut", "QTTSAudioGet", "QTTSAudioGet",
-                                                 "QTTSSessionEnd", "QTTSFini"}));
+    EXPECT_EQ(Script().functionsCalled(),
+              (Calls{"QTTSSessionBegin", "QTTSTextPut", "QTTSAudioGet", "QTTSAudioGet", "QTTSSessionEnd", "QTTSFini"}));
     EXPECT_TRUE(savedFiles().isEmpty());
     EXPECT_NE(statusText(), Synthesized);
 }

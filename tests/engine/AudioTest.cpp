@@ -8,12 +8,12 @@ using Audio = RunningEngine;
 
 constexpr std::string_view englishText = "Attention please, everything must go today.";
 
-double secondsOf(const Synthesis &synthesis, int sampleRate)
+double secondsOf(const Synthesis& synthesis, int sampleRate)
 {
     return double(synthesis.samples.size()) / sampleRate;
 }
 
-Synthesis synthesizeGreeting(const std::string &parameters)
+Synthesis synthesizeGreeting(const std::string& parameters)
 {
     return synthesize("tte=UTF8," + parameters, greetingUtf8);
 }
@@ -22,18 +22,17 @@ enum class VoiceKind { Female, Male, Child };
 
 struct VoiceCase
 {
-    const char *engine;
-    const char *voice;
+    const char* engine;
+    const char* voice;
     VoiceKind kind;
 };
 
 class EveryVoice : public RunningEngine, public ::testing::WithParamInterface<VoiceCase>
-{
-};
+{ };
 
 TEST_P(EveryVoice, SpeaksAudiblyUnclippedAndAtItsPitch)
 {
-    const auto &[engine, voice, kind] = GetParam();
+    const auto& [engine, voice, kind] = GetParam();
     const bool english = std::string_view(engine) == "intp65_en" || std::string_view(voice) == "viterry";
     const std::string parameters = std::string("tte=UTF8,vol=10,ent=") + engine + ",vcn=" + voice;
     const Synthesis synthesis = synthesize(parameters, english ? englishText : greetingUtf8);
@@ -56,27 +55,20 @@ TEST_P(EveryVoice, SpeaksAudiblyUnclippedAndAtItsPitch)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Voices, EveryVoice,
-                         ::testing::Values(VoiceCase{"intp65", "xiaoyan", VoiceKind::Female},
-                                           VoiceCase{"intp65", "xiaoyu", VoiceKind::Male},
-                                           VoiceCase{"intp65_en", "Catherine", VoiceKind::Female},
-                                           VoiceCase{"intp65_en", "henry", VoiceKind::Male},
-                                           VoiceCase{"vivi21", "vixm", VoiceKind::Female},
-                                           VoiceCase{"vivi21", "vixl", VoiceKind::Female},
-                                           VoiceCase{"vivi21", "vixr", VoiceKind::Female},
-                                           VoiceCase{"vivi21", "vixyun", VoiceKind::Female},
-                                           VoiceCase{"vivi21", "vixk", VoiceKind::Male},
-                                           VoiceCase{"vivi21", "vixqiang", VoiceKind::Male},
-                                           VoiceCase{"vivi21", "vixying", VoiceKind::Female},
-                                           VoiceCase{"vivi21", "vixq", VoiceKind::Female},
-                                           VoiceCase{"vivi21", "vixf", VoiceKind::Male},
-                                           VoiceCase{"vivi21", "vinn", VoiceKind::Child},
-                                           VoiceCase{"vivi21", "vixjia", VoiceKind::Female},
-                                           VoiceCase{"vivi21", "vitch", VoiceKind::Female},
-                                           VoiceCase{"vivi21", "vils", VoiceKind::Male},
-                                           VoiceCase{"vivi21", "viterry", VoiceKind::Female},
-                                           VoiceCase{"vivi21", "viyping", VoiceKind::Female}),
-                         [](const auto &info) { return std::string(info.param.voice); });
+INSTANTIATE_TEST_SUITE_P(
+    Voices, EveryVoice,
+    ::testing::Values(VoiceCase{"intp65", "xiaoyan", VoiceKind::Female}, VoiceCase{"intp65", "xiaoyu", VoiceKind::Male},
+                      VoiceCase{"intp65_en", "Catherine", VoiceKind::Female},
+                      VoiceCase{"intp65_en", "henry", VoiceKind::Male}, VoiceCase{"vivi21", "vixm", VoiceKind::Female},
+                      VoiceCase{"vivi21", "vixl", VoiceKind::Female}, VoiceCase{"vivi21", "vixr", VoiceKind::Female},
+                      VoiceCase{"vivi21", "vixyun", VoiceKind::Female}, VoiceCase{"vivi21", "vixk", VoiceKind::Male},
+                      VoiceCase{"vivi21", "vixqiang", VoiceKind::Male},
+                      VoiceCase{"vivi21", "vixying", VoiceKind::Female}, VoiceCase{"vivi21", "vixq", VoiceKind::Female},
+                      VoiceCase{"vivi21", "vixf", VoiceKind::Male}, VoiceCase{"vivi21", "vinn", VoiceKind::Child},
+                      VoiceCase{"vivi21", "vixjia", VoiceKind::Female}, VoiceCase{"vivi21", "vitch", VoiceKind::Female},
+                      VoiceCase{"vivi21", "vils", VoiceKind::Male}, VoiceCase{"vivi21", "viterry", VoiceKind::Female},
+                      VoiceCase{"vivi21", "viyping", VoiceKind::Female}),
+    [](const auto& info) { return std::string(info.param.voice); });
 
 TEST_F(Audio, EightThousandHertzGivesHalfTheSamplesOfSixteenThousand)
 {

@@ -20,23 +20,23 @@ std::string longChineseText()
     return text;
 }
 
-const char *beginSession(const char *parameters)
+const char* beginSession(const char* parameters)
 {
     std::int32_t error = 0;
-    const char *sessionId = QTTSSessionBegin(parameters, &error);
+    const char* sessionId = QTTSSessionBegin(parameters, &error);
     EXPECT_EQ(error, 0);
     return sessionId;
 }
 
 struct Poll
 {
-    const void *chunk = nullptr;
+    const void* chunk = nullptr;
     std::int32_t length = -1;
     std::int32_t status = -1;
     std::int32_t error = -1;
 };
 
-Poll poll(const char *sessionId)
+Poll poll(const char* sessionId)
 {
     Poll answer;
     answer.chunk = QTTSAudioGet(sessionId, &answer.length, &answer.status, &answer.error);
@@ -45,7 +45,7 @@ Poll poll(const char *sessionId)
 
 TEST_F(ChunkProtocol, StatusTwoComesOnceWithTheLastChunkAndThenStays)
 {
-    const char *sessionId = beginSession("tte=UTF8");
+    const char* sessionId = beginSession("tte=UTF8");
     ASSERT_EQ(QTTSTextPut(sessionId, greetingUtf8.data(), greetingUtf8.size(), ""), 0);
     Poll answer;
     int polls = 0;
@@ -73,7 +73,7 @@ TEST_F(ChunkProtocol, StatusTwoComesOnceWithTheLastChunkAndThenStays)
 TEST_F(ChunkProtocol, AChunkStaysIntactWhileTheSynthesisGoesOn)
 {
     const std::string text = longChineseText();
-    const char *sessionId = beginSession("tte=UTF8,spd=0");
+    const char* sessionId = beginSession("tte=UTF8,spd=0");
     ASSERT_EQ(QTTSTextPut(sessionId, text.data(), text.size(), ""), 0);
     Poll first;
     do
@@ -82,8 +82,8 @@ TEST_F(ChunkProtocol, AChunkStaysIntactWhileTheSynthesisGoesOn)
     ASSERT_GT(first.length, 0);
     ASSERT_NE(first.status, SynthesisStatusDataEnded) << "the text is long enough to come in several chunks";
 
-    const std::vector<char> copy(static_cast<const char *>(first.chunk),
-                                 static_cast<const char *>(first.chunk) + first.length);
+    const std::vector<char> copy(static_cast<const char*>(first.chunk),
+                                 static_cast<const char*>(first.chunk) + first.length);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(std::memcmp(first.chunk, copy.data(), copy.size()), 0);
     EXPECT_EQ(QTTSSessionEnd(sessionId, ""), 0);
@@ -92,7 +92,7 @@ TEST_F(ChunkProtocol, AChunkStaysIntactWhileTheSynthesisGoesOn)
 TEST_F(ChunkProtocol, TheEngineMakesOnlyAFewSecondsOfAudioAheadOfTheCaller)
 {
     const std::string text = longChineseText();
-    const char *sessionId = beginSession("tte=UTF8,auf=audio/L16;rate=16000");
+    const char* sessionId = beginSession("tte=UTF8,auf=audio/L16;rate=16000");
     ASSERT_EQ(QTTSTextPut(sessionId, text.data(), text.size(), ""), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // long enough to make all five minutes
     const Poll held = poll(sessionId);
@@ -107,8 +107,8 @@ TEST_F(ChunkProtocol, EmptyAnswersWaitInsteadOfSpinning)
 {
     // The worker makes one synthesis at a time, so the second session waits behind the first.
     const std::string text = longChineseText();
-    const char *busy = beginSession("tte=UTF8,spd=0");
-    const char *waiting = beginSession("tte=UTF8");
+    const char* busy = beginSession("tte=UTF8,spd=0");
+    const char* waiting = beginSession("tte=UTF8");
     ASSERT_EQ(QTTSTextPut(busy, text.data(), text.size(), ""), 0);
     ASSERT_EQ(QTTSTextPut(waiting, greetingUtf8.data(), greetingUtf8.size(), ""), 0);
 
@@ -132,7 +132,7 @@ TEST_F(ChunkProtocol, EmptyAnswersWaitInsteadOfSpinning)
 TEST_F(ChunkProtocol, EndingASessionMidwayStopsItsSynthesis)
 {
     const std::string text = longChineseText();
-    const char *running = beginSession("tte=UTF8,spd=0");
+    const char* running = beginSession("tte=UTF8,spd=0");
     const std::string runningId = running;
     ASSERT_EQ(QTTSTextPut(running, text.data(), text.size(), ""), 0);
     Poll first;
@@ -156,7 +156,7 @@ TEST_F(ChunkProtocol, EndingASessionMidwayStopsItsSynthesis)
 
 TEST_F(ChunkProtocol, CallsOutOfOrderAreRefused)
 {
-    const char *sessionId = beginSession("tte=UTF8");
+    const char* sessionId = beginSession("tte=UTF8");
     const Poll beforeText = poll(sessionId);
     EXPECT_EQ(beforeText.chunk, nullptr);
     EXPECT_EQ(beforeText.error, code(EngineError::NoTextPut));
@@ -182,7 +182,7 @@ TEST_F(ChunkProtocol, UnknownOrMissingSessionsAndOutputAddressesAreHandled)
     EXPECT_EQ(QTTSSessionEnd(nullptr, nullptr), code(EngineError::InvalidArgument));
     EXPECT_EQ(QTTSSessionEnd("", ""), code(EngineError::UnknownSession));
 
-    const char *sessionId = beginSession("tte=UTF8");
+    const char* sessionId = beginSession("tte=UTF8");
     ASSERT_EQ(QTTSTextPut(sessionId, greetingUtf8.data(), greetingUtf8.size(), nullptr), 0);
     std::int32_t status = 0;
     for (int polls = 0; status != SynthesisStatusDataEnded; ++polls) {

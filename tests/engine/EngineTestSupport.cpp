@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-Synthesis synthesize(const std::string &parameters, std::string_view text)
+Synthesis synthesize(const std::string& parameters, std::string_view text)
 {
     Synthesis synthesis;
-    const char *sessionId = QTTSSessionBegin(parameters.c_str(), &synthesis.beginError);
+    const char* sessionId = QTTSSessionBegin(parameters.c_str(), &synthesis.beginError);
     if (!sessionId)
         return synthesis;
     synthesis.putError = QTTSTextPut(sessionId, text.data(), static_cast<std::int32_t>(text.size()), "");
@@ -16,18 +16,18 @@ Synthesis synthesize(const std::string &parameters, std::string_view text)
     return synthesis;
 }
 
-std::int32_t collectAudio(const char *sessionId, std::vector<std::int16_t> &samples, int *chunks)
+std::int32_t collectAudio(const char* sessionId, std::vector<std::int16_t>& samples, int* chunks)
 {
     std::int32_t status = 0;
     std::int32_t error = 0;
     while (status != SynthesisStatusDataEnded) {
         std::int32_t length = 0;
-        const void *chunk = QTTSAudioGet(sessionId, &length, &status, &error);
+        const void* chunk = QTTSAudioGet(sessionId, &length, &status, &error);
         if (error != 0)
             return error;
         if (chunk && length > 0) {
             EXPECT_EQ(length % 2, 0) << "a chunk holds whole 16-bit samples";
-            const auto more = samplesFromBytes({static_cast<const char *>(chunk), static_cast<std::size_t>(length)});
+            const auto more = samplesFromBytes({static_cast<const char*>(chunk), static_cast<std::size_t>(length)});
             samples.insert(samples.end(), more.begin(), more.end());
             if (chunks)
                 ++*chunks;

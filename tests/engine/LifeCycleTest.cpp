@@ -6,7 +6,7 @@ namespace {
 
 struct ConfigurationCase
 {
-    const char *text;
+    const char* text;
     bool accepted;
 };
 
@@ -18,7 +18,7 @@ protected:
 
 TEST_P(ConfigurationText, IsAcceptedOnlyInItsForm)
 {
-    const auto &[text, accepted] = GetParam();
+    const auto& [text, accepted] = GetParam();
     const std::int32_t result = QTTSInit(text);
     if (accepted)
         EXPECT_EQ(result, 0) << text;
@@ -27,33 +27,31 @@ TEST_P(ConfigurationText, IsAcceptedOnlyInItsForm)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-        Keys, ConfigurationText,
-        ::testing::Values(
-                ConfigurationCase{validConfiguration, true},
-                ConfigurationCase{"max_text_size=100,coding_libs=speex.dll,timeout=500,appid=0123abcd,"
-                                  "server_url=10.0.0.1:80/index.htm",
-                                  true},
-                ConfigurationCase{"server_url=localhost,appid=00000000", true},
-                ConfigurationCase{"appid=5a1b2c3d,timeout=10000", false},
-                ConfigurationCase{"server_url=dev.voicecloud.cn:80/index.htm,timeout=10000", false},
-                ConfigurationCase{"server_url=dev.voicecloud.cn:80/index.htm,appid=5a1b2c3", false},
-                ConfigurationCase{"server_url=dev.voicecloud.cn:80/index.htm,appid=5a1b2c3d9", false},
-                ConfigurationCase{"server_url=dev.voicecloud.cn:80/index.htm,appid=5A1B2C3D", false},
-                ConfigurationCase{"server_url=dev.voicecloud.cn:80/index.htm,appid=5a1b2c3g", false},
-                ConfigurationCase{"server_url=:80/index.htm,appid=5a1b2c3d", false},
-                ConfigurationCase{"server_url=dev.voicecloud.cn:0/index.htm,appid=5a1b2c3d", false},
-                ConfigurationCase{"server_url=dev.voicecloud.cn:http/index.htm,appid=5a1b2c3d", false},
-                ConfigurationCase{"server_url=dev voicecloud.cn:80/index.htm,appid=5a1b2c3d", false},
-                ConfigurationCase{"server_url=localhost,appid=5a1b2c3d,timeout=0", false},
-                ConfigurationCase{"server_url=localhost,appid=5a1b2c3d,timeout=-5", false},
-                ConfigurationCase{"server_url=localhost,appid=5a1b2c3d,max_text_size=big", false},
-                ConfigurationCase{"server_url=localhost,appid=5a1b2c3d,max_text_size=99999999999", false},
-                ConfigurationCase{"server_url=localhost,appid=5a1b2c3d,proxy=none", false},
-                ConfigurationCase{"server_url=localhost,appid=5a1b2c3d,appid=5a1b2c3d", false},
-                ConfigurationCase{"server_url=localhost,appid=5a1b2c3d,", false},
-                ConfigurationCase{"server_url=localhost,appid", false},
-                ConfigurationCase{"", false}),
-                         CaseNumber());
+    Keys, ConfigurationText,
+    ::testing::Values(ConfigurationCase{validConfiguration, true},
+                      ConfigurationCase{"max_text_size=100,coding_libs=speex.dll,timeout=500,appid=0123abcd,"
+                                        "server_url=10.0.0.1:80/index.htm",
+                                        true},
+                      ConfigurationCase{"server_url=localhost,appid=00000000", true},
+                      ConfigurationCase{"appid=5a1b2c3d,timeout=10000", false},
+                      ConfigurationCase{"server_url=dev.voicecloud.cn:80/index.htm,timeout=10000", false},
+                      ConfigurationCase{"server_url=dev.voicecloud.cn:80/index.htm,appid=5a1b2c3", false},
+                      ConfigurationCase{"server_url=dev.voicecloud.cn:80/index.htm,appid=5a1b2c3d9", false},
+                      ConfigurationCase{"server_url=dev.voicecloud.cn:80/index.htm,appid=5A1B2C3D", false},
+                      ConfigurationCase{"server_url=dev.voicecloud.cn:80/index.htm,appid=5a1b2c3g", false},
+                      ConfigurationCase{"server_url=:80/index.htm,appid=5a1b2c3d", false},
+                      ConfigurationCase{"server_url=dev.voicecloud.cn:0/index.htm,appid=5a1b2c3d", false},
+                      ConfigurationCase{"server_url=dev.voicecloud.cn:http/index.htm,appid=5a1b2c3d", false},
+                      ConfigurationCase{"server_url=dev voicecloud.cn:80/index.htm,appid=5a1b2c3d", false},
+                      ConfigurationCase{"server_url=localhost,appid=5a1b2c3d,timeout=0", false},
+                      ConfigurationCase{"server_url=localhost,appid=5a1b2c3d,timeout=-5", false},
+                      ConfigurationCase{"server_url=localhost,appid=5a1b2c3d,max_text_size=big", false},
+                      ConfigurationCase{"server_url=localhost,appid=5a1b2c3d,max_text_size=99999999999", false},
+                      ConfigurationCase{"server_url=localhost,appid=5a1b2c3d,proxy=none", false},
+                      ConfigurationCase{"server_url=localhost,appid=5a1b2c3d,appid=5a1b2c3d", false},
+                      ConfigurationCase{"server_url=localhost,appid=5a1b2c3d,", false},
+                      ConfigurationCase{"server_url=localhost,appid", false}, ConfigurationCase{"", false}),
+    CaseNumber());
 
 TEST(LifeCycle, EveryCallBeforeInitOrAfterFiniIsRefused)
 {

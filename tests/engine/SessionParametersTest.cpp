@@ -10,60 +10,58 @@ using SessionParameters = RunningEngine;
 
 struct RefusedCase
 {
-    const char *parameters;
+    const char* parameters;
     EngineError error;
 };
 
 class RefusedParameters : public RunningEngine, public ::testing::WithParamInterface<RefusedCase>
-{
-};
+{ };
 
 TEST_P(RefusedParameters, OpenNoSession)
 {
-    const auto &[parameters, expected] = GetParam();
+    const auto& [parameters, expected] = GetParam();
     std::int32_t error = 0;
     EXPECT_EQ(QTTSSessionBegin(parameters, &error), nullptr) << parameters;
     EXPECT_EQ(error, code(expected)) << parameters;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-        Keys, RefusedParameters,
-        ::testing::Values(RefusedCase{"ssm=1,pitch=5", EngineError::UnknownParameter},
-                          RefusedCase{"ssm=1,SPD=5", EngineError::UnknownParameter},
-                          RefusedCase{"ssm=1,spd", EngineError::UnknownParameter},
-                          RefusedCase{"ssm=1,,spd=5", EngineError::UnknownParameter},
-                          RefusedCase{"spd=5,spd=6", EngineError::UnknownParameter},
-                          RefusedCase{"=5", EngineError::UnknownParameter},
-                          RefusedCase{"ssm=0", EngineError::InvalidParameterValue},
-                          RefusedCase{"ent=intp66", EngineError::InvalidParameterValue},
-                          RefusedCase{"vcn=xiaoming", EngineError::InvalidParameterValue},
-                          RefusedCase{"vcn=catherine", EngineError::InvalidParameterValue},
-                          RefusedCase{"ent=intp65,vcn=vixm", EngineError::VoiceNotInEngine},
-                          RefusedCase{"ent=vivi21,vcn=henry", EngineError::VoiceNotInEngine},
-                          RefusedCase{"ent=intp65_en,vcn=viterry", EngineError::VoiceNotInEngine},
-                          RefusedCase{"spd=11", EngineError::InvalidParameterValue},
-                          RefusedCase{"spd=-1", EngineError::InvalidParameterValue},
-                          RefusedCase{"spd=+5", EngineError::InvalidParameterValue},
-                          RefusedCase{"vol=", EngineError::InvalidParameterValue},
-                          RefusedCase{"vol=5.5", EngineError::InvalidParameterValue},
-                          RefusedCase{"ttp=html", EngineError::InvalidParameterValue},
-                          RefusedCase{"tte=LATIN1", EngineError::InvalidParameterValue},
-                          RefusedCase{"tte=utf8", EngineError::InvalidParameterValue},
-                          RefusedCase{"bgs=2", EngineError::InvalidParameterValue},
-                          RefusedCase{"aue=mp3", EngineError::InvalidParameterValue},
-                          RefusedCase{"aue=raw;0", EngineError::InvalidParameterValue},
-                          RefusedCase{"aue=amr;8", EngineError::InvalidParameterValue},
-                          RefusedCase{"aue=amr-wb-fx;", EngineError::InvalidParameterValue},
-                          RefusedCase{"aue=speex;11", EngineError::InvalidParameterValue},
-                          RefusedCase{"aue=speex-wb;7;7", EngineError::InvalidParameterValue},
-                          RefusedCase{"auf=audio/L16;rate=44100", EngineError::InvalidParameterValue},
-                          RefusedCase{"auf=audio/L16", EngineError::InvalidParameterValue}),
+INSTANTIATE_TEST_SUITE_P(Keys, RefusedParameters,
+                         ::testing::Values(RefusedCase{"ssm=1,pitch=5", EngineError::UnknownParameter},
+                                           RefusedCase{"ssm=1,SPD=5", EngineError::UnknownParameter},
+                                           RefusedCase{"ssm=1,spd", EngineError::UnknownParameter},
+                                           RefusedCase{"ssm=1,,spd=5", EngineError::UnknownParameter},
+                                           RefusedCase{"spd=5,spd=6", EngineError::UnknownParameter},
+                                           RefusedCase{"=5", EngineError::UnknownParameter},
+                                           RefusedCase{"ssm=0", EngineError::InvalidParameterValue},
+                                           RefusedCase{"ent=intp66", EngineError::InvalidParameterValue},
+                                           RefusedCase{"vcn=xiaoming", EngineError::InvalidParameterValue},
+                                           RefusedCase{"vcn=catherine", EngineError::InvalidParameterValue},
+                                           RefusedCase{"ent=intp65,vcn=vixm", EngineError::VoiceNotInEngine},
+                                           RefusedCase{"ent=vivi21,vcn=henry", EngineError::VoiceNotInEngine},
+                                           RefusedCase{"ent=intp65_en,vcn=viterry", EngineError::VoiceNotInEngine},
+                                           RefusedCase{"spd=11", EngineError::InvalidParameterValue},
+                                           RefusedCase{"spd=-1", EngineError::InvalidParameterValue},
+                                           RefusedCase{"spd=+5", EngineError::InvalidParameterValue},
+                                           RefusedCase{"vol=", EngineError::InvalidParameterValue},
+                                           RefusedCase{"vol=5.5", EngineError::InvalidParameterValue},
+                                           RefusedCase{"ttp=html", EngineError::InvalidParameterValue},
+                                           RefusedCase{"tte=LATIN1", EngineError::InvalidParameterValue},
+                                           RefusedCase{"tte=utf8", EngineError::InvalidParameterValue},
+                                           RefusedCase{"bgs=2", EngineError::InvalidParameterValue},
+                                           RefusedCase{"aue=mp3", EngineError::InvalidParameterValue},
+                                           RefusedCase{"aue=raw;0", EngineError::InvalidParameterValue},
+                                           RefusedCase{"aue=amr;8", EngineError::InvalidParameterValue},
+                                           RefusedCase{"aue=amr-wb-fx;", EngineError::InvalidParameterValue},
+                                           RefusedCase{"aue=speex;11", EngineError::InvalidParameterValue},
+                                           RefusedCase{"aue=speex-wb;7;7", EngineError::InvalidParameterValue},
+                                           RefusedCase{"auf=audio/L16;rate=44100", EngineError::InvalidParameterValue},
+                                           RefusedCase{"auf=audio/L16", EngineError::InvalidParameterValue}),
                          CaseNumber());
 
 TEST_F(SessionParameters, DeskDefaultsOpenASession)
 {
     std::int32_t error = -1;
-    const char *sessionId = QTTSSessionBegin(deskDefaultParameters, &error);
+    const char* sessionId = QTTSSessionBegin(deskDefaultParameters, &error);
     ASSERT_NE(sessionId, nullptr);
     EXPECT_EQ(error, 0);
     EXPECT_EQ(QTTSSessionEnd(sessionId, "正常关闭"), 0);
@@ -71,9 +69,9 @@ TEST_F(SessionParameters, DeskDefaultsOpenASession)
 
 TEST_F(SessionParameters, LeftOutKeysKeepTheirDefaults)
 {
-    for (const char *parameters : {"", "ent=intp65", "vcn=vixm", " spd = 3 , vol=10 "}) {
+    for (const char* parameters : {"", "ent=intp65", "vcn=vixm", " spd = 3 , vol=10 "}) {
         std::int32_t error = -1;
-        const char *sessionId = QTTSSessionBegin(parameters, &error);
+        const char* sessionId = QTTSSessionBegin(parameters, &error);
         EXPECT_NE(sessionId, nullptr) << parameters;
         EXPECT_EQ(error, 0) << parameters;
         QTTSSessionEnd(sessionId, "");
@@ -82,17 +80,17 @@ TEST_F(SessionParameters, LeftOutKeysKeepTheirDefaults)
 
 TEST_F(SessionParameters, EveryCodecAndLevelOfTheListsIsAccepted)
 {
-    const std::vector<std::pair<std::string, int>> codecs{{"amr", 7},   {"amr-fx", 7}, {"amr-wb", 7},
-                                                          {"amr-wb-fx", 7}, {"speex", 10}, {"speex-wb", 10}};
+    const std::vector<std::pair<std::string, int>> codecs{
+        {"amr", 7}, {"amr-fx", 7}, {"amr-wb", 7}, {"amr-wb-fx", 7}, {"speex", 10}, {"speex-wb", 10}};
     std::vector<std::string> values{"raw"};
-    for (const auto &[codec, highestLevel] : codecs) {
+    for (const auto& [codec, highestLevel] : codecs) {
         for (int level = 0; level <= highestLevel; ++level)
             values.push_back(codec + ";" + std::to_string(level));
     }
-    for (const auto &value : values) {
+    for (const auto& value : values) {
         const std::string parameters = "ssm=1,aue=" + value + ",auf=audio/L16;rate=8000";
         std::int32_t error = -1;
-        const char *sessionId = QTTSSessionBegin(parameters.c_str(), &error);
+        const char* sessionId = QTTSSessionBegin(parameters.c_str(), &error);
         EXPECT_NE(sessionId, nullptr) << value;
         EXPECT_EQ(error, 0) << value;
         QTTSSessionEnd(sessionId, "");
@@ -102,13 +100,13 @@ TEST_F(SessionParameters, EveryCodecAndLevelOfTheListsIsAccepted)
 TEST_F(SessionParameters, IdentifiersAreDistinctAndStayValidUntilTheSessionEnds)
 {
     std::int32_t error = 0;
-    const char *first = QTTSSessionBegin("", &error);
+    const char* first = QTTSSessionBegin("", &error);
     ASSERT_NE(first, nullptr);
     const std::string firstCopy = first;
 
     std::set<std::string> others;
     for (int i = 0; i < 5; ++i) {
-        const char *other = QTTSSessionBegin("", &error);
+        const char* other = QTTSSessionBegin("", &error);
         ASSERT_NE(other, nullptr);
         others.insert(other);
         EXPECT_EQ(QTTSSessionEnd(other, ""), 0);
@@ -125,7 +123,7 @@ TEST_F(SessionParameters, NullTextAndNullErrorAddressAreHandled)
     std::int32_t error = 0;
     EXPECT_EQ(QTTSSessionBegin(nullptr, &error), nullptr);
     EXPECT_EQ(error, code(EngineError::InvalidArgument));
-    const char *sessionId = QTTSSessionBegin("", nullptr);
+    const char* sessionId = QTTSSessionBegin("", nullptr);
     ASSERT_NE(sessionId, nullptr);
     EXPECT_EQ(QTTSSessionEnd(sessionId, nullptr), 0);
 }
@@ -134,7 +132,7 @@ TEST_F(SessionParameters, OpenSessionsAreBounded)
 {
     std::vector<std::string> open;
     std::int32_t error = 0;
-    while (const char *sessionId = QTTSSessionBegin("", &error)) {
+    while (const char* sessionId = QTTSSessionBegin("", &error)) {
         open.emplace_back(sessionId);
         ASSERT_LE(open.size(), 10000u) << "the engine never refuses a session";
     }

@@ -8,7 +8,7 @@ using Text = RunningEngine;
 
 struct EncodingCase
 {
-    const char *encoding;
+    const char* encoding;
     std::string_view bytes;
 };
 
@@ -30,13 +30,12 @@ TEST_F(Text, EveryEncodingSpeaksTheSameText)
     const Synthesis reference = synthesize("tte=UTF8", greetingUtf8);
     ASSERT_EQ(reference.audioError, 0);
     ASSERT_GT(rms(reference.samples), 100.0);
-    for (const auto &[encoding, bytes] : greetingEncodings) {
+    for (const auto& [encoding, bytes] : greetingEncodings) {
         const Synthesis synthesis = synthesize(std::string("tte=") + encoding, bytes);
         EXPECT_EQ(synthesis.putError, 0) << encoding;
         // espeak-ng varies its timing a little from one run to the next, so the same text is close, not equal.
-        EXPECT_NEAR(double(synthesis.samples.size()), double(reference.samples.size()),
-                    0.01 * reference.samples.size())
-                << encoding;
+        EXPECT_NEAR(double(synthesis.samples.size()), double(reference.samples.size()), 0.01 * reference.samples.size())
+            << encoding;
         EXPECT_NEAR(rms(synthesis.samples), rms(reference.samples), 0.05 * rms(reference.samples)) << encoding;
     }
 }
@@ -44,21 +43,21 @@ TEST_F(Text, EveryEncodingSpeaksTheSameText)
 TEST_F(Text, BytesThatDoNotDecodeAreRefused)
 {
     const EncodingCase undecodable[] = {
-        {"UTF8", "\xE4\xBD"},                      // cut inside a character
-        {"UTF8", "\xC0\xAF"},                      // overlong form of '/'
-        {"GB2312", "\xC4\xE3\xFF"},                // not a GB18030 byte
-        {"GB18030", "\x81\x30"},                   // four-byte form cut short
-        {"BIG5", "\xA7"},                          // lead byte alone
-        {"UNICODE", std::string_view("\x60\x4F\x7D", 3)}, // odd byte count
+        {"UTF8", "\xE4\xBD"},                                 // cut inside a character
+        {"UTF8", "\xC0\xAF"},                                 // overlong form of '/'
+        {"GB2312", "\xC4\xE3\xFF"},                           // not a GB18030 byte
+        {"GB18030", "\x81\x30"},                              // four-byte form cut short
+        {"BIG5", "\xA7"},                                     // lead byte alone
+        {"UNICODE", std::string_view("\x60\x4F\x7D", 3)},     // odd byte count
         {"UNICODE", std::string_view("\x00\xD8\x41\x00", 4)}, // lone surrogate
-        {"AUTO", "\xFF\xFE\xFD"},                  // neither UTF-8 nor GB18030
+        {"AUTO", "\xFF\xFE\xFD"},                             // neither UTF-8 nor GB18030
     };
-    for (const auto &[encoding, bytes] : undecodable) {
+    for (const auto& [encoding, bytes] : undecodable) {
         std::int32_t error = 0;
-        const char *sessionId = QTTSSessionBegin((std::string("tte=") + encoding).c_str(), &error);
+        const char* sessionId = QTTSSessionBegin((std::string("tte=") + encoding).c_str(), &error);
         ASSERT_NE(sessionId, nullptr);
         EXPECT_EQ(QTTSTextPut(sessionId, bytes.data(), bytes.size(), ""), code(EngineError::TextUndecodable))
-                << encoding;
+            << encoding;
         QTTSSessionEnd(sessionId, "");
     }
 }
@@ -66,7 +65,7 @@ TEST_F(Text, BytesThatDoNotDecodeAreRefused)
 TEST_F(Text, EmptyNegativeAndMissingTextsAreRefused)
 {
     std::int32_t error = 0;
-    const char *sessionId = QTTSSessionBegin("tte=UTF8", &error);
+    const char* sessionId = QTTSSessionBegin("tte=UTF8", &error);
     ASSERT_NE(sessionId, nullptr);
     EXPECT_EQ(QTTSTextPut(sessionId, "", 0, ""), code(EngineError::TextEmpty));
     EXPECT_EQ(QTTSTextPut(sessionId, nullptr, 0, ""), code(EngineError::TextEmpty));
@@ -85,8 +84,7 @@ TEST_F(Text, CharactersOfOtherAlphabetsAreSkipped)
     const Synthesis chineseOnly = synthesize("tte=UTF8", "\xE6\x97\xA9 \xE4\xB8\x8A");
     EXPECT_EQ(synthesis.putError, 0);
     EXPECT_EQ(synthesis.audioError, 0);
-    EXPECT_NEAR(double(synthesis.samples.size()), double(chineseOnly.samples.size()),
-                0.1 * chineseOnly.samples.size());
+    EXPECT_NEAR(double(synthesis.samples.size()), double(chineseOnly.samples.size()), 0.1 * chineseOnly.samples.size());
 }
 
 TEST_F(Text, ZeroBytesAndWhitespaceStillEndTheAudio)

@@ -14,7 +14,10 @@ TEST(PointerToByteBlock, CopiesTheBytesSoTheSourceCanChange)
     const QByteArray block = PointerToByteBlock(source, sizeof source);
     source[0] = 'x';
     source[3] = 'y';
-    EXPECT_EQ(block, QByteArray("R\0F\xff" "F", 5));
+    EXPECT_EQ(block,
+              QByteArray("R\0F\xff"
+                         "F",
+                         5));
     EXPECT_NE(static_cast<const void*>(block.constData()), static_cast<const void*>(source));
 }
 
@@ -33,8 +36,8 @@ TEST(PointerToByteBlockDeathTest, EndsTheProgramWhenTheCopyCannotBeHad)
     qputenv("ASAN_OPTIONS", saved + (saved.isEmpty() ? "" : ":") + "allocator_may_return_null=1");
     const char source[16] = {};
     EXPECT_EXIT(PointerToByteBlock(source, qsizetype(1) << 50),
-        ::testing::ExitedWithCode(255),
-        "分配 1125899906842624 字节内存失败!");
+                ::testing::ExitedWithCode(255),
+                "分配 1125899906842624 字节内存失败!");
     if (wasSet)
         qputenv("ASAN_OPTIONS", saved);
     else

@@ -33,9 +33,8 @@ TEST(FatalErrorDeathTest, WritesTheMessageAndEndsWithoutExitRoutines)
 
 TEST(AllocationFailedDeathTest, NamesTheBytesAskedFor)
 {
-    EXPECT_EXIT(AllocationFailed(123456),
-        ::testing::ExitedWithCode(255),
-        "运行时出错!\n\n错误信息：分配 123456 字节内存失败!");
+    EXPECT_EXIT(
+        AllocationFailed(123456), ::testing::ExitedWithCode(255), "运行时出错!\n\n错误信息：分配 123456 字节内存失败!");
 }
 
 }

@@ -1,5 +1,5 @@
-#include "CodePage.h"
 #include "TextCommands.h"
+#include "CodePage.h"
 
 #include <QByteArray>
 #include <QString>

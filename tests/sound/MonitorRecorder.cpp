@@ -23,8 +23,13 @@ bool MonitorRecorder::start()
         return false;
     m_parec.setStandardOutputFile(m_file.fileName());
     m_parec.setStandardInputFile(QProcess::nullDevice());
-    m_parec.start("parec", {"--device=@DEFAULT_MONITOR@", "--raw", "--format=s16le",
-                            QString("--rate=%1").arg(SampleRate), "--channels=1", "--latency-msec=20"});
+    m_parec.start("parec",
+                  {"--device=@DEFAULT_MONITOR@",
+                   "--raw",
+                   "--format=s16le",
+                   QString("--rate=%1").arg(SampleRate),
+                   "--channels=1",
+                   "--latency-msec=20"});
     // An idle null sink may take up to two seconds to hand out its first block.
     return m_parec.waitForStarted() && waitUntil(1, std::chrono::seconds(5));
 }

@@ -58,10 +58,7 @@ protected:
             << "the recording stopped";
     }
 
-    double secondsRecorded() const
-    {
-        return double(m_recorder.position() - m_origin) / MonitorRecorder::SampleRate;
-    }
+    double secondsRecorded() const { return double(m_recorder.position() - m_origin) / MonitorRecorder::SampleRate; }
 
 private:
     MonitorRecorder m_recorder;
@@ -75,8 +72,7 @@ struct LayoutCase
 };
 
 class SoundPlaybackLayout : public SoundPlayback, public testing::WithParamInterface<LayoutCase>
-{
-};
+{ };
 
 TEST_P(SoundPlaybackLayout, SoundsAsLongAsTheHeaderSays)
 {
@@ -89,12 +85,12 @@ TEST_P(SoundPlaybackLayout, SoundsAsLongAsTheHeaderSays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SoundPlaybackLayout,
-    testing::Values(LayoutCase{"Mono16At8000", {1, 8000, 16}},
-                    LayoutCase{"Mono16At16000", {1, 16000, 16}},
-                    LayoutCase{"Stereo16At44100", {2, 44100, 16}},
-                    LayoutCase{"Mono8At11025", {1, 11025, 8}},
-                    LayoutCase{"Stereo32At48000", {2, 48000, 32}}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(LayoutCase{"Mono16At8000", {1, 8000, 16}},
+                                         LayoutCase{"Mono16At16000", {1, 16000, 16}},
+                                         LayoutCase{"Stereo16At44100", {2, 44100, 16}},
+                                         LayoutCase{"Mono8At11025", {1, 11025, 8}},
+                                         LayoutCase{"Stereo32At48000", {2, 48000, 32}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SoundPlayback, LaterSoundDoesNotCutOffAnEarlierOne)
 {
@@ -137,13 +133,13 @@ TEST_F(SoundPlayback, FinishedSoundEndsItsThread)
 TEST_F(SoundPlayback, StopAllSoundsEndsALoopingSound)
 {
     const PcmLayout layout;
-    StopAllSounds();   // nothing to stop yet
+    StopAllSounds(); // nothing to stop yet
 
     ASSERT_TRUE(PlayAudioBlock(WaveImage(layout, Tone(layout, 700, 250)), true));
     listenUntil(1.2);
     StopAllSounds();
     const double stoppedBy = secondsRecorded();
-    StopAllSounds();   // nothing left to stop
+    StopAllSounds(); // nothing left to stop
     listenUntil(stoppedBy + 1.0);
 
     const auto tone = heard(700);

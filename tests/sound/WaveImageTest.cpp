@@ -28,8 +28,7 @@ struct FormatCase
 };
 
 class WaveImageFormat : public testing::TestWithParam<FormatCase>
-{
-};
+{ };
 
 TEST_P(WaveImageFormat, TakesRateChannelsAndBitsFromTheFmtChunk)
 {
@@ -46,17 +45,17 @@ TEST_P(WaveImageFormat, TakesRateChannelsAndBitsFromTheFmtChunk)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, WaveImageFormat,
-    testing::Values(FormatCase{"Mono16At8000", {1, 8000, 16}, QAudioFormat::Int16},
-                    FormatCase{"Mono16At16000", {1, 16000, 16}, QAudioFormat::Int16},
-                    FormatCase{"Stereo16At44100", {2, 44100, 16}, QAudioFormat::Int16},
-                    FormatCase{"Mono8At11025", {1, 11025, 8}, QAudioFormat::UInt8},
-                    FormatCase{"Stereo32At48000", {2, 48000, 32}, QAudioFormat::Int32}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(FormatCase{"Mono16At8000", {1, 8000, 16}, QAudioFormat::Int16},
+                                         FormatCase{"Mono16At16000", {1, 16000, 16}, QAudioFormat::Int16},
+                                         FormatCase{"Stereo16At44100", {2, 44100, 16}, QAudioFormat::Int16},
+                                         FormatCase{"Mono8At11025", {1, 11025, 8}, QAudioFormat::UInt8},
+                                         FormatCase{"Stereo32At48000", {2, 48000, 32}, QAudioFormat::Int32}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WaveImage, FindsChunksPastOthersAndTheirPadBytes)
 {
     const QByteArray samples = Bytes(6);
-    const QByteArray list = Chunk("LIST", Bytes(5));   // odd: a pad byte follows
+    const QByteArray list = Chunk("LIST", Bytes(5)); // odd: a pad byte follows
     const QByteArray fact = Chunk("fact", Bytes(4));
 
     for (const QByteArray& chunks : {list + Chunk("fmt ", FormatBody({})) + fact + Chunk("data", samples),
@@ -100,8 +99,7 @@ struct RejectCase
 };
 
 class WaveImageReject : public testing::TestWithParam<RejectCase>
-{
-};
+{ };
 
 TEST_P(WaveImageReject, IsNoClip)
 {
@@ -115,12 +113,11 @@ QByteArray WithBytesAt(QByteArray image, qsizetype offset, QByteArrayView bytes)
 
 const QByteArray Valid = WaveImage({}, Bytes(8));
 
-INSTANTIATE_TEST_SUITE_P(Images, WaveImageReject,
+INSTANTIATE_TEST_SUITE_P(
+    Images, WaveImageReject,
     testing::Values(
-        RejectCase{"Empty", {}},
-        RejectCase{"ShorterThan36Bytes", Valid.first(35)},
-        RejectCase{"HeaderCutBeforeTheDataChunk", Valid.first(40)},
-        RejectCase{"NoRiff", WithBytesAt(Valid, 0, "RIFX")},
+        RejectCase{"Empty", {}}, RejectCase{"ShorterThan36Bytes", Valid.first(35)},
+        RejectCase{"HeaderCutBeforeTheDataChunk", Valid.first(40)}, RejectCase{"NoRiff", WithBytesAt(Valid, 0, "RIFX")},
         RejectCase{"NoWave", WithBytesAt(Valid, 8, "AVI ")},
         RejectCase{"NoFmtChunk", RiffImage(Chunk("data", Bytes(8)) + Chunk("LIST", Bytes(30)))},
         RejectCase{"NoDataChunk", RiffImage(Chunk("fmt ", FormatBody({})) + Chunk("LIST", Bytes(30)))},

@@ -33,14 +33,14 @@ inline bool isOneOf(std::int32_t error, std::initializer_list<EngineError> allow
 }
 
 // Polls until the audio has ended; every answer must be well formed.
-inline void drainAudio(const char *sessionId)
+inline void drainAudio(const char* sessionId)
 {
     std::int32_t status = 0;
     for (int polls = 0; status != SynthesisStatusDataEnded; ++polls) {
         require(polls < 100000);
         std::int32_t length = -1;
         std::int32_t error = -1;
-        const void *chunk = QTTSAudioGet(sessionId, &length, &status, &error);
+        const void* chunk = QTTSAudioGet(sessionId, &length, &status, &error);
         require((chunk == nullptr) == (length == 0));
         require(length % 2 == 0);
         if (error != 0) {

@@ -5,21 +5,21 @@
 #include <string>
 #include <string_view>
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     startEngine();
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string parameters(reinterpret_cast<const char *>(data), size);
+    const std::string parameters(reinterpret_cast<const char*>(data), size);
     std::int32_t error = -1;
-    const char *sessionId = QTTSSessionBegin(parameters.c_str(), &error);
+    const char* sessionId = QTTSSessionBegin(parameters.c_str(), &error);
     require((sessionId == nullptr) == (error != 0));
     if (!sessionId) {
-        require(isOneOf(error, {EngineError::UnknownParameter, EngineError::InvalidParameterValue,
-                                EngineError::VoiceNotInEngine}));
+        require(isOneOf(
+            error, {EngineError::UnknownParameter, EngineError::InvalidParameterValue, EngineError::VoiceNotInEngine}));
         return 0;
     }
     // Two ASCII letters read as text in every encoding, and as one character in UTF-16.

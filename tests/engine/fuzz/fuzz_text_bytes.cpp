@@ -5,14 +5,14 @@
 #include <array>
 #include <string>
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     startEngine();
     return 0;
 }
 
 // The first byte picks the encoding, the text type and the engine type; the rest is the text.
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0)
         return 0;
@@ -20,13 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     constexpr std::array engines{"intp65", "intp65_en", "vivi21"};
     const unsigned choice = data[0];
     const std::string parameters = std::string("tte=") + encodings[choice % encodings.size()]
-            + ",ttp=" + ((choice / encodings.size()) % 2 ? "ssml" : "text")
-            + ",ent=" + engines[(choice / encodings.size() / 2) % engines.size()];
+        + ",ttp=" + ((choice / encodings.size()) % 2 ? "ssml" : "text")
+        + ",ent=" + engines[(choice / encodings.size() / 2) % engines.size()];
 
     std::int32_t error = -1;
-    const char *sessionId = QTTSSessionBegin(parameters.c_str(), &error);
+    const char* sessionId = QTTSSessionBegin(parameters.c_str(), &error);
     require(sessionId != nullptr && error == 0);
-    const auto *text = reinterpret_cast<const char *>(data + 1);
+    const auto* text = reinterpret_cast<const char*>(data + 1);
     const auto length = static_cast<std::int32_t>(size - 1);
     const std::int32_t put = QTTSTextPut(sessionId, text, length, "");
     require(put == 0 || isOneOf(put, {EngineError::TextEmpty, EngineError::TextTooLong, EngineError::TextUndecodable}));

@@ -88,3 +88,13 @@ TEST_F(CopiedProgram, LibraryIsFoundByTheSystemSearchWhenNotBesideTheProgram)
     EXPECT_FALSE(run.finished);
     EXPECT_FALSE(run.error.contains(QStringLiteral("运行时出错"))) << run.error.toStdString();
 }
+
+TEST_F(CopiedProgram, LibraryBesideTheProgramComesBeforeTheSystemSearch)
+{
+    // Each of the two libraries ends the program at its start with an exit code of its own.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LIBRARY_BESIDE_PROGRAM), folder.filePath(QStringLiteral("libmsc.so"))));
+    const ProgramRun run = start(QFileInfo(QStringLiteral(LIBRARY_ON_SEARCH_PATH)).absolutePath());
+    ASSERT_TRUE(run.finished);
+    EXPECT_NE(run.exitCode, EXIT_CODE_ON_SEARCH_PATH) << "the library on the search path was loaded";
+    EXPECT_EQ(run.exitCode, EXIT_CODE_BESIDE_PROGRAM) << run.error.toStdString();
+}

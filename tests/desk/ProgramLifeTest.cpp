@@ -7,6 +7,8 @@
 
 #include "CodePage.h"
 
+#include <optional>
+
 using Calls = std::vector<std::string>;
 
 namespace {
@@ -22,6 +24,17 @@ TEST_F(DeskTest, CreationStartsTheEngineOnceWithTheConfigurationText)
     EXPECT_EQ(statusText(), QStringLiteral("已成功连接服务器"));
     EXPECT_TRUE(window->isVisible());
     EXPECT_NE(form().组合框_发音人->currentIndex(), -1);
+}
+
+TEST_F(DeskTest, WindowIsOnScreenBeforeTheEngineIsStarted)
+{
+    ResetScript();
+    std::optional<bool> visibleAtStart;
+    Script().onInit = [&visibleAtStart] { visibleAtStart = platform::CurrentMainWindow().isVisible(); };
+    LoadWindow();
+    Script().onInit = nullptr;
+    ASSERT_TRUE(visibleAtStart.has_value()) << "the engine was not started";
+    EXPECT_TRUE(*visibleAtStart);
 }
 
 TEST_F(DeskTest, FailedEngineStartIsReportedAndTheProgramRunsOn)
@@ -105,6 +118,15 @@ TEST_F(DeskTest, ClosingAfterAStartWithoutSessionEndsNoSession)
     Script().beginGivesSession = false;
     desk::OnStartSynthesisClicked();
     EXPECT_TRUE(desk::SessionId.isEmpty());
+    Script().calls.clear();
+    window->close();
+    EXPECT_EQ(Script().functionsCalled(), Calls{"QTTSFini"});
+}
+
+TEST_F(DeskTest, ClosingWithAnEmptyButPresentIdentifierEndsNoSession)
+{
+    desk::SessionId = QByteArray("");
+    ASSERT_FALSE(desk::SessionId.isNull());
     Script().calls.clear();
     window->close();
     EXPECT_EQ(Script().functionsCalled(), Calls{"QTTSFini"});

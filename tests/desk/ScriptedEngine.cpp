@@ -2,6 +2,8 @@
 
 #include "EngineApi.h"
 
+#include <cstdlib>
+
 #define EXPORTED extern "C" __attribute__((visibility("default")))
 
 namespace {
@@ -38,10 +40,18 @@ std::vector<std::string> ScriptedEngine::functionsCalled() const
     return names;
 }
 
-#ifndef SCRIPTED_WITHOUT_INIT
+#if defined(SCRIPTED_EXIT_AT_INIT)
+// Tells the program's parent which library of this name was loaded.
+EXPORTED std::int32_t QTTSInit(const char*)
+{
+    std::_Exit(SCRIPTED_EXIT_AT_INIT);
+}
+#elif !defined(SCRIPTED_WITHOUT_INIT)
 EXPORTED std::int32_t QTTSInit(const char* configuration)
 {
     Record("QTTSInit", {Text(configuration)});
+    if (script.onInit)
+        script.onInit();
     return script.initResult;
 }
 #endif

@@ -35,6 +35,8 @@ struct ScriptedEngine
     std::int32_t finiResult = 0;
     // Runs inside every QTTSAudioGet, with the number of the poll from 0.
     std::function<void(int)> onAudioGet;
+    // Runs inside QTTSInit.
+    std::function<void()> onInit;
 
     std::vector<EngineCall> calls;
     int sessionsOpened = 0;

@@ -27,6 +27,8 @@ int StartEngine()
     if (!settings) {
         for (const QString& problem : problems)
             std::fprintf(stderr, "%s\n", qPrintable(problem));
+        // Bound all the same, so a missing library shows now and not at closing.
+        engine::BindQTTSInit();
         return -1;
     }
     return engine::QTTSInit(engine::EngineConfigurationText(*settings).constData());

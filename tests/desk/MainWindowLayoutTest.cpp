@@ -122,7 +122,8 @@ TEST(MainWindowLayout, EditBoxHoldsTheSampleTextAndWraps)
 
 TEST(MainWindowLayout, EnterInTheEditBoxBreaksTheLineAndClicksNothing)
 {
-    platform::MainWindow window({.startSynthesisClicked = [] { FAIL() << "start clicked"; }});
+    platform::MainWindow window({.startSynthesisClicked = [] { FAIL() << "start clicked"; },
+                                 .restoreDefaultsClicked = [] { FAIL() << "defaults clicked"; }});
     window.show();
     QPlainTextEdit* edit = window.form().编辑框1;
     edit->setFocus();
@@ -130,7 +131,33 @@ TEST(MainWindowLayout, EnterInTheEditBoxBreaksTheLineAndClicksNothing)
     QTest::keyClicks(edit, QStringLiteral("ab"));
     QTest::keyClick(edit, Qt::Key_Return);
     QTest::keyClicks(edit, QStringLiteral("c"));
-    EXPECT_EQ(edit->toPlainText(), QStringLiteral("ab\nc"));
+    QTest::keyClick(edit, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("ab\nc\n"));
+}
+
+TEST(MainWindowLayout, ReturnEnterAndSpacePressTheFocusedButton)
+{
+    int startClicks = 0;
+    int defaultsClicks = 0;
+    platform::MainWindow window(
+        {.startSynthesisClicked = [&] { ++startClicks; }, .restoreDefaultsClicked = [&] { ++defaultsClicks; }});
+    window.show();
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_Return, {}}, {Qt::Key_Enter, Qt::KeypadModifier}, {Qt::Key_Space, {}}};
+    for (QPushButton* button : {window.form().按钮_开始合成, window.form().按钮_恢复默认}) {
+        for (const auto& each : keys) {
+            SCOPED_TRACE(QTest::toString(each.key));
+            startClicks = defaultsClicks = 0;
+            button->setFocus();
+            QTest::keyClick(button, each.key, each.modifiers);
+            const bool start = button == window.form().按钮_开始合成;
+            EXPECT_EQ(startClicks, start ? 1 : 0);
+            EXPECT_EQ(defaultsClicks, start ? 0 : 1);
+        }
+    }
 }
 
 TEST(MainWindowLayout, WindowIsFixedFramelessAndTitled)

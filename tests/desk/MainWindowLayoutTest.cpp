@@ -253,6 +253,7 @@ TEST_F(DeskTest, ListDropsDownToAtMost160Pixels)
     EXPECT_GT(dropped, 100);
 }
 
+// Where the window system cannot move the window (as here), the frame moves it itself.
 TEST(MainWindowLayout, DraggingTheTitleStripMovesTheWindow)
 {
     platform::MainWindow window({});
@@ -270,6 +271,47 @@ TEST(MainWindowLayout, DraggingTheTitleStripMovesTheWindow)
     QTest::mouseMove(frame, QPoint(45, 220));
     QTest::mouseRelease(frame, Qt::LeftButton, {}, QPoint(45, 220));
     EXPECT_EQ(window.pos(), before + QPoint(40, 20));
+}
+
+namespace {
+
+// A frame on a window system that takes the move over, as a Wayland desktop does.
+class SystemMovedFrame : public WindowEx
+{
+public:
+    using WindowEx::WindowEx;
+    int systemMoves = 0;
+
+protected:
+    bool startSystemMove() override
+    {
+        ++systemMoves;
+        return true;
+    }
+};
+
+}
+
+TEST(MainWindowLayout, DraggingTheTitleStripLeavesTheMoveToTheWindowSystem)
+{
+    QWidget window;
+    window.resize(475, 471);
+    auto* frame = new SystemMovedFrame(&window);
+    window.move(100, 100);
+    window.show();
+    const QPoint before = window.pos();
+    QTest::mousePress(frame, Qt::LeftButton, {}, QPoint(100, 10));
+    QTest::mouseMove(frame, QPoint(140, 30));
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, QPoint(140, 30));
+    EXPECT_EQ(frame->systemMoves, 1);
+    EXPECT_EQ(window.pos(), before) << "moved twice: by the window system and by hand";
+
+    // Below the strip and with the right button nothing is moved.
+    QTest::mousePress(frame, Qt::LeftButton, {}, QPoint(5, 200));
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, QPoint(5, 200));
+    QTest::mousePress(frame, Qt::RightButton, {}, QPoint(100, 10));
+    QTest::mouseRelease(frame, Qt::RightButton, {}, QPoint(100, 10));
+    EXPECT_EQ(frame->systemMoves, 1);
 }
 
 TEST(MainWindowLayout, FrameMinimisesTheWindow)

@@ -25,7 +25,6 @@ const QString Collecting = QStringLiteral("正在合成语音，请稍候...");
 const QString TextSent = QStringLiteral("成功发送转换文本，等待返回结果中......");
 const QString Synthesized = QStringLiteral("语音已合成");
 const QString SavedStatus = QStringLiteral("语音文件已合成并保存于程序目录");
-const QString Saving = QStringLiteral("保存语音文件中。。。");
 
 std::vector<ScriptedChunk> Chunks(std::initializer_list<const char*> parts)
 {

@@ -144,12 +144,14 @@ TEST(MainWindowLayout, ReturnEnterAndSpacePressTheFocusedButton)
     window.show();
     const struct
     {
+        const char* name;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-    } keys[] = {{Qt::Key_Return, {}}, {Qt::Key_Enter, Qt::KeypadModifier}, {Qt::Key_Space, {}}};
+    } keys[]
+        = {{"Return", Qt::Key_Return, {}}, {"Enter", Qt::Key_Enter, Qt::KeypadModifier}, {"Space", Qt::Key_Space, {}}};
     for (QPushButton* button : {window.form().按钮_开始合成, window.form().按钮_恢复默认}) {
         for (const auto& each : keys) {
-            SCOPED_TRACE(QTest::toString(each.key));
+            SCOPED_TRACE(each.name);
             startClicks = defaultsClicks = 0;
             button->setFocus();
             QTest::keyClick(button, each.key, each.modifiers);

@@ -13,6 +13,8 @@
 #include "RunDirectory.h"
 #include "WholeFile.h"
 
+#include <cstdio>
+
 namespace desk {
 
 namespace {
@@ -52,8 +54,14 @@ void SaveWav(const QByteArray& wavImage)
     const QString fileName = WavFileName(platform::CurrentDateTime());
     form.标签EX1->setText(QStringLiteral("保存语音文件中。。。"));
     const QString path = platform::RunDirectory() + QLatin1Char('/') + fileName;
-    if (!platform::WriteWholeFile(path, wavImage))
+    QString reason;
+    if (!platform::WriteWholeFile(path, wavImage, &reason)) {
+        // A lost file is said so, here and in a line that tells why.
+        form.标签EX1->setText(QStringLiteral("保存语音文件失败"));
+        ShowStatus(QStringLiteral("语音文件保存失败"));
+        std::fprintf(stderr, "Cannot save %s: %s\n", qPrintable(path), qPrintable(reason));
         return;
+    }
     form.标签EX1->setText(QStringLiteral("已保存 ") + fileName);
     ShowStatus(QStringLiteral("语音文件已合成并保存于程序目录"));
 }

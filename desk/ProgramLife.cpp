@@ -22,10 +22,13 @@ namespace {
 // malformed never reaches the engine and counts as a failed start.
 int StartEngine()
 {
-    QString problem;
-    const std::optional<engine::EngineSettings> settings = engine::ReadEngineSettings(&problem);
+    QStringList problems;
+    const std::optional<engine::EngineSettings> settings = engine::ReadEngineSettings(&problems);
     if (!settings) {
-        std::fprintf(stderr, "%s\n", qPrintable(problem));
+        for (const QString& problem : problems)
+            std::fprintf(stderr, "%s\n", qPrintable(problem));
+        // Bound all the same, so a missing library shows now and not at closing.
+        engine::BindQTTSInit();
         return -1;
     }
     return engine::QTTSInit(engine::EngineConfigurationText(*settings).constData());

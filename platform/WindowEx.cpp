@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 const QColor StripColour(46, 89, 140);
@@ -82,9 +83,20 @@ void WindowEx::paintEvent(QPaintEvent*)
 
 void WindowEx::mousePressEvent(QMouseEvent* event)
 {
-    m_dragging = event->button() == Qt::LeftButton && event->position().y() < TitleStripHeight;
-    if (m_dragging)
-        m_dragOffset = event->globalPosition().toPoint() - window()->frameGeometry().topLeft();
+    m_dragging = false;
+    if (event->button() != Qt::LeftButton || event->position().y() >= TitleStripHeight)
+        return;
+    // Only the window system can move a top-level window on every desktop (Wayland ignores move()).
+    if (startSystemMove())
+        return;
+    m_dragging = true;
+    m_dragOffset = event->globalPosition().toPoint() - window()->frameGeometry().topLeft();
+}
+
+bool WindowEx::startSystemMove()
+{
+    QWindow* handle = window()->windowHandle();
+    return handle && handle->startSystemMove();
 }
 
 void WindowEx::mouseMoveEvent(QMouseEvent* event)

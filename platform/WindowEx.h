@@ -28,6 +28,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
+    // Hands the drag to the window system; false where it cannot move the
+    // window (an X server without a window manager), which leaves it to us.
+    virtual bool startSystemMove();
+
 private:
     void coverParent();
     void placeButtons();

@@ -101,4 +101,9 @@ std::int32_t QTTSFini()
     return Bound(bound.fini, "QTTSFini")();
 }
 
+void BindQTTSInit()
+{
+    Bound(bound.init, "QTTSInit");
+}
+
 }

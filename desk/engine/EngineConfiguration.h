@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -23,9 +24,9 @@ bool IsValidHost(const QString& host);
 // Exactly eight characters from 0-9 and a-f.
 bool IsValidAppId(const QString& appId);
 
-// The settings from the environment; none, with a one-line reason, when either
-// is missing or malformed.
-std::optional<EngineSettings> ReadEngineSettings(QString* problem);
+// The settings from the environment, each matched as a whole; none when either
+// is missing or malformed, with a one-line reason for each one that is.
+std::optional<EngineSettings> ReadEngineSettings(QStringList* problems);
 
 // "server_url=<host>:80/index.htm,appid=<id>,timeout=10000,coding_libs=speex.dll,max_text_size=2048"
 QByteArray EngineConfigurationText(const EngineSettings& settings);

@@ -19,4 +19,8 @@ const void* QTTSAudioGet(const char* sessionId, std::int32_t* length, std::int32
 std::int32_t QTTSSessionEnd(const char* sessionId, const char* hints);
 std::int32_t QTTSFini();
 
+// Finds QTTSInit as its first call would, without calling it: a missing
+// library or function ends the program here all the same.
+void BindQTTSInit();
+
 }

@@ -33,10 +33,7 @@ protected:
 
     ProgramRun start(const QString& libraryPath = QString(), int waitMs = 20000)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("RUFALEN_HOST"), QStringLiteral("tts.example.org"));
-        environment.insert(QStringLiteral("RUFALEN_APPID"), QStringLiteral("0123abcd"));
         environment.remove(QStringLiteral("LD_LIBRARY_PATH"));
         if (!libraryPath.isEmpty())
             environment.insert(QStringLiteral("LD_LIBRARY_PATH"), libraryPath);
@@ -57,9 +54,24 @@ protected:
         }
     }
 
+    void putLibraryWithoutInit()
+    {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(LIBRARY_WITHOUT_INIT), folder.filePath(QStringLiteral("libmsc.so"))));
+    }
+
     QTemporaryDir folder;
     QString program;
     QProcess process;
+    QProcessEnvironment environment = GoodSettings();
+
+private:
+    static QProcessEnvironment GoodSettings()
+    {
+        QProcessEnvironment good = QProcessEnvironment::systemEnvironment();
+        good.insert(QStringLiteral("RUFALEN_HOST"), QStringLiteral("tts.example.org"));
+        good.insert(QStringLiteral("RUFALEN_APPID"), QStringLiteral("0123abcd"));
+        return good;
+    }
 };
 
 }
@@ -74,7 +86,7 @@ TEST_F(CopiedProgram, MissingLibraryEndsTheProgramWithExitCodeMinusOne)
 
 TEST_F(CopiedProgram, MissingFunctionEndsTheProgramWithExitCodeMinusOne)
 {
-    ASSERT_TRUE(QFile::copy(QStringLiteral(LIBRARY_WITHOUT_INIT), folder.filePath(QStringLiteral("libmsc.so"))));
+    putLibraryWithoutInit();
     const ProgramRun run = start();
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 255);
@@ -97,4 +109,36 @@ TEST_F(CopiedProgram, LibraryBesideTheProgramComesBeforeTheSystemSearch)
     ASSERT_TRUE(run.finished);
     EXPECT_NE(run.exitCode, EXIT_CODE_ON_SEARCH_PATH) << "the library on the search path was loaded";
     EXPECT_EQ(run.exitCode, EXIT_CODE_BESIDE_PROGRAM) << run.error.toStdString();
+}
+
+// The settings are checked before the engine is started, but the library is
+// bound at window creation all the same: the program ends there, unclosed.
+TEST_F(CopiedProgram, MissingLibraryEndsTheProgramAtCreationWhateverTheSettings)
+{
+    const struct
+    {
+        const char* name;
+        bool libraryWithoutInit;
+        const char* host;
+        const char* appId;
+    } cases[] = {
+        {"no library, host missing", false, nullptr, "0123abcd"},
+        {"no library, both missing", false, nullptr, nullptr},
+        {"library without QTTSInit, identifier with a line break", true, "tts.example.org", "0123abcd\n"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        if (each.libraryWithoutInit)
+            putLibraryWithoutInit();
+        else
+            QFile::remove(folder.filePath(QStringLiteral("libmsc.so")));
+        for (const auto& [variable, value] : {std::pair{QStringLiteral("RUFALEN_HOST"), each.host},
+                                              std::pair{QStringLiteral("RUFALEN_APPID"), each.appId}})
+            value ? environment.insert(variable, QString::fromLatin1(value)) : environment.remove(variable);
+        const ProgramRun run = start();
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 255);
+        EXPECT_TRUE(run.error.contains(MissingInit)) << run.error.toStdString();
+        EXPECT_FALSE(run.error.contains(QStringLiteral("QTTSFini"))) << run.error.toStdString();
+    }
 }

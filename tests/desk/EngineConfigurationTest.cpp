@@ -39,6 +39,14 @@ TEST(EngineConfiguration, HostMustBeAHostNameOrIPv4Address)
         {"host/path", false},
         {"", false},
         {"例子.中国", false},
+        // The whole value must match: no line break or blank before or after it.
+        {"localhost\n", false},
+        {"192.168.1.20\n", false},
+        {"\nlocalhost", false},
+        {" localhost", false},
+        {"localhost ", false},
+        {"localhost\r", false},
+        {"tts.example.org\n,x=1", false},
     };
     for (const auto& each : cases)
         EXPECT_EQ(IsValidHost(QString::fromUtf8(each.host)), each.valid) << each.host;
@@ -48,25 +56,56 @@ TEST(EngineConfiguration, AppIdIsEightLowerCaseHexCharacters)
 {
     EXPECT_TRUE(IsValidAppId(QStringLiteral("0123abcd")));
     EXPECT_TRUE(IsValidAppId(QStringLiteral("ffffffff")));
-    for (const char* wrong : {"0123abc", "0123abcde", "0123ABCD", "0123abcg", "0123ab,d", "0123ab d", ""})
+    for (const char* wrong : {"0123abc",
+                              "0123abcde",
+                              "0123ABCD",
+                              "0123abcg",
+                              "0123ab,d",
+                              "0123ab d",
+                              "",
+                              "0123abcd\n",
+                              "\n0123abcd",
+                              " 0123abcd",
+                              "0123abcd "})
         EXPECT_FALSE(IsValidAppId(QString::fromLatin1(wrong))) << wrong;
 }
 
 TEST(EngineConfiguration, SettingsComeFromTheEnvironment)
 {
-    QString problem;
+    QStringList problems;
     qputenv(HostVariable, "tts.example.org");
     qputenv(AppIdVariable, "0123abcd");
-    const auto settings = ReadEngineSettings(&problem);
+    const auto settings = ReadEngineSettings(&problems);
     ASSERT_TRUE(settings.has_value());
     EXPECT_EQ(settings->host, QStringLiteral("tts.example.org"));
     EXPECT_EQ(settings->appId, QStringLiteral("0123abcd"));
+    EXPECT_TRUE(problems.isEmpty());
+}
 
-    qputenv(AppIdVariable, "0123ABCD");
-    EXPECT_FALSE(ReadEngineSettings(&problem).has_value());
-    EXPECT_TRUE(problem.startsWith(QLatin1String(AppIdVariable)));
-
-    qunsetenv(HostVariable);
-    EXPECT_FALSE(ReadEngineSettings(&problem).has_value());
-    EXPECT_TRUE(problem.startsWith(QLatin1String(HostVariable)));
+TEST(EngineConfiguration, EachWrongSettingIsNamedOnce)
+{
+    const struct
+    {
+        const char* host;
+        const char* appId;
+        QStringList named;
+    } cases[] = {
+        {"tts.example.org", "0123ABCD", {AppIdVariable}},
+        {nullptr, "0123abcd", {HostVariable}},
+        {"tts.example.org\n", "0123abcd", {HostVariable}},
+        {nullptr, nullptr, {HostVariable, AppIdVariable}},
+        {"bad host", "0123abcd\n", {HostVariable, AppIdVariable}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.named.join(' ').toStdString());
+        each.host ? qputenv(HostVariable, each.host) : qunsetenv(HostVariable);
+        each.appId ? qputenv(AppIdVariable, each.appId) : qunsetenv(AppIdVariable);
+        QStringList problems{QStringLiteral("left from before")};
+        EXPECT_FALSE(ReadEngineSettings(&problems).has_value());
+        ASSERT_EQ(problems.size(), each.named.size());
+        for (qsizetype line = 0; line < problems.size(); ++line) {
+            EXPECT_TRUE(problems[line].startsWith(each.named[line])) << problems[line].toStdString();
+            EXPECT_FALSE(problems[line].contains(QLatin1Char('\n')));
+        }
+    }
 }

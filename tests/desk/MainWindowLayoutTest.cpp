@@ -122,7 +122,8 @@ TEST(MainWindowLayout, EditBoxHoldsTheSampleTextAndWraps)
 
 TEST(MainWindowLayout, EnterInTheEditBoxBreaksTheLineAndClicksNothing)
 {
-    platform::MainWindow window({.startSynthesisClicked = [] { FAIL() << "start clicked"; }});
+    platform::MainWindow window({.startSynthesisClicked = [] { FAIL() << "start clicked"; },
+                                 .restoreDefaultsClicked = [] { FAIL() << "defaults clicked"; }});
     window.show();
     QPlainTextEdit* edit = window.form().编辑框1;
     edit->setFocus();
@@ -130,7 +131,35 @@ TEST(MainWindowLayout, EnterInTheEditBoxBreaksTheLineAndClicksNothing)
     QTest::keyClicks(edit, QStringLiteral("ab"));
     QTest::keyClick(edit, Qt::Key_Return);
     QTest::keyClicks(edit, QStringLiteral("c"));
-    EXPECT_EQ(edit->toPlainText(), QStringLiteral("ab\nc"));
+    QTest::keyClick(edit, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("ab\nc\n"));
+}
+
+TEST(MainWindowLayout, ReturnEnterAndSpacePressTheFocusedButton)
+{
+    int startClicks = 0;
+    int defaultsClicks = 0;
+    platform::MainWindow window(
+        {.startSynthesisClicked = [&] { ++startClicks; }, .restoreDefaultsClicked = [&] { ++defaultsClicks; }});
+    window.show();
+    const struct
+    {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[]
+        = {{"Return", Qt::Key_Return, {}}, {"Enter", Qt::Key_Enter, Qt::KeypadModifier}, {"Space", Qt::Key_Space, {}}};
+    for (QPushButton* button : {window.form().按钮_开始合成, window.form().按钮_恢复默认}) {
+        for (const auto& each : keys) {
+            SCOPED_TRACE(each.name);
+            startClicks = defaultsClicks = 0;
+            button->setFocus();
+            QTest::keyClick(button, each.key, each.modifiers);
+            const bool start = button == window.form().按钮_开始合成;
+            EXPECT_EQ(startClicks, start ? 1 : 0);
+            EXPECT_EQ(defaultsClicks, start ? 0 : 1);
+        }
+    }
 }
 
 TEST(MainWindowLayout, WindowIsFixedFramelessAndTitled)
@@ -226,6 +255,7 @@ TEST_F(DeskTest, ListDropsDownToAtMost160Pixels)
     EXPECT_GT(dropped, 100);
 }
 
+// Where the window system cannot move the window (as here), the frame moves it itself.
 TEST(MainWindowLayout, DraggingTheTitleStripMovesTheWindow)
 {
     platform::MainWindow window({});
@@ -243,6 +273,47 @@ TEST(MainWindowLayout, DraggingTheTitleStripMovesTheWindow)
     QTest::mouseMove(frame, QPoint(45, 220));
     QTest::mouseRelease(frame, Qt::LeftButton, {}, QPoint(45, 220));
     EXPECT_EQ(window.pos(), before + QPoint(40, 20));
+}
+
+namespace {
+
+// A frame on a window system that takes the move over, as a Wayland desktop does.
+class SystemMovedFrame : public WindowEx
+{
+public:
+    using WindowEx::WindowEx;
+    int systemMoves = 0;
+
+protected:
+    bool startSystemMove() override
+    {
+        ++systemMoves;
+        return true;
+    }
+};
+
+}
+
+TEST(MainWindowLayout, DraggingTheTitleStripLeavesTheMoveToTheWindowSystem)
+{
+    QWidget window;
+    window.resize(475, 471);
+    auto* frame = new SystemMovedFrame(&window);
+    window.move(100, 100);
+    window.show();
+    const QPoint before = window.pos();
+    QTest::mousePress(frame, Qt::LeftButton, {}, QPoint(100, 10));
+    QTest::mouseMove(frame, QPoint(140, 30));
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, QPoint(140, 30));
+    EXPECT_EQ(frame->systemMoves, 1);
+    EXPECT_EQ(window.pos(), before) << "moved twice: by the window system and by hand";
+
+    // Below the strip and with the right button nothing is moved.
+    QTest::mousePress(frame, Qt::LeftButton, {}, QPoint(5, 200));
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, QPoint(5, 200));
+    QTest::mousePress(frame, Qt::RightButton, {}, QPoint(100, 10));
+    QTest::mouseRelease(frame, Qt::RightButton, {}, QPoint(100, 10));
+    EXPECT_EQ(frame->systemMoves, 1);
 }
 
 TEST(MainWindowLayout, FrameMinimisesTheWindow)

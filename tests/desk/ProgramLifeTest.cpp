@@ -52,15 +52,19 @@ TEST_F(DeskTest, MissingOrMalformedSettingsNeverReachTheEngine)
     {
         const char* host;
         const char* appId;
-        const char* named;
+        std::vector<std::string> named;
     } cases[] = {
-        {nullptr, "0123abcd", engine::HostVariable},
-        {"tts.example.org,timeout=1", "0123abcd", engine::HostVariable},
-        {"tts.example.org", nullptr, engine::AppIdVariable},
-        {"tts.example.org", "0123abcd,x=1", engine::AppIdVariable},
+        {nullptr, "0123abcd", {engine::HostVariable}},
+        {"tts.example.org,timeout=1", "0123abcd", {engine::HostVariable}},
+        {"tts.example.org\n", "0123abcd", {engine::HostVariable}},
+        {"tts.example.org", nullptr, {engine::AppIdVariable}},
+        {"tts.example.org", "0123abcd,x=1", {engine::AppIdVariable}},
+        {"tts.example.org", "0123abcd\n", {engine::AppIdVariable}},
+        {nullptr, nullptr, {engine::HostVariable, engine::AppIdVariable}},
+        {"two words", "0123abcd\n", {engine::HostVariable, engine::AppIdVariable}},
     };
     for (const auto& each : cases) {
-        SCOPED_TRACE(each.named);
+        SCOPED_TRACE(each.named.size() == 1 ? each.named[0] : "both");
         ResetScript();
         each.host ? qputenv(engine::HostVariable, each.host) : qunsetenv(engine::HostVariable);
         each.appId ? qputenv(engine::AppIdVariable, each.appId) : qunsetenv(engine::AppIdVariable);
@@ -69,8 +73,12 @@ TEST_F(DeskTest, MissingOrMalformedSettingsNeverReachTheEngine)
         const std::string error = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(Script().calls.empty());
         EXPECT_EQ(statusText(), QStringLiteral("初始化失败"));
-        EXPECT_EQ(error.rfind(each.named, 0), 0u) << error;
-        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1);
+        // One line for each wrong setting, in the order host, identifier.
+        const QStringList lines = QString::fromStdString(error).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(static_cast<std::size_t>(lines.size()), each.named.size()) << error;
+        for (std::size_t line = 0; line < each.named.size(); ++line)
+            EXPECT_TRUE(lines[static_cast<qsizetype>(line)].startsWith(QString::fromStdString(each.named[line])))
+                << error;
     }
 }
 

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+
 using Calls = std::vector<std::string>;
 
 namespace {
@@ -23,7 +25,6 @@ const QString Collecting = QStringLiteral("正在合成语音，请稍候...");
 const QString TextSent = QStringLiteral("成功发送转换文本，等待返回结果中......");
 const QString Synthesized = QStringLiteral("语音已合成");
 const QString SavedStatus = QStringLiteral("语音文件已合成并保存于程序目录");
-const QString Saving = QStringLiteral("保存语音文件中。。。");
 
 std::vector<ScriptedChunk> Chunks(std::initializer_list<const char*> parts)
 {
@@ -191,24 +192,38 @@ TEST_F(SynthesisRoad, TickGivenOrTakenDuringTheCollectionCounts)
     }
 }
 
-TEST_F(SynthesisRoad, FailedWriteLeavesTheSavingMessage)
+TEST_F(SynthesisRoad, FailedWriteIsShownAndTheNextStartSaves)
 {
-    // A folder in the way of every name this run could choose makes the write fail.
+    // A folder in the way of every name this run could choose makes the write really fail.
     QStringList blockers;
     const QDateTime now = platform::CurrentDateTime();
     for (int second = 0; second < 5; ++second) {
         blockers << QDir(platform::RunDirectory()).filePath(desk::WavFileName(now.addSecs(second)));
         QDir().mkpath(blockers.last());
     }
+    const QStringList entriesBefore = QDir(platform::RunDirectory()).entryList(QDir::AllEntries | QDir::Hidden);
     form().选择框1->setChecked(true);
+    Script().chunks = Chunks({"ab"});
+    testing::internal::CaptureStderr();
     form().按钮_开始合成->click();
-    EXPECT_EQ(form().标签EX1->text(), Saving);
-    EXPECT_EQ(statusText(), Synthesized);
+    const QString error = QString::fromStdString(testing::internal::GetCapturedStderr());
+
+    EXPECT_EQ(form().标签EX1->text(), QStringLiteral("保存语音文件失败"));
+    EXPECT_EQ(statusHistory, (QStringList{TextSent, Collecting, Synthesized, QStringLiteral("语音文件保存失败")}));
+    // One line names the file and says why, and nothing is left behind.
+    QStringList lines;
+    for (const QString& line : error.split(QLatin1Char('\n')))
+        if (std::any_of(blockers.begin(), blockers.end(), [&](const QString& path) { return line.contains(path); }))
+            lines << line;
+    ASSERT_EQ(lines.size(), 1) << error.toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("directory"))) << lines[0].toStdString();
+    EXPECT_EQ(QDir(platform::RunDirectory()).entryList(QDir::AllEntries | QDir::Hidden), entriesBefore);
     for (const QString& blocker : blockers)
         QDir().rmdir(blocker);
 
     form().按钮_开始合成->click();
     EXPECT_EQ(statusText(), SavedStatus);
+    EXPECT_TRUE(form().标签EX1->text().startsWith(QStringLiteral("已保存 ")));
 }
 
 TEST_F(SynthesisRoad, TextWithoutAnythingButSpacesEndsTheRoad)

@@ -7,6 +7,7 @@
 
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
 
 #include <gtest/gtest.h>
@@ -83,7 +84,7 @@ TEST_F(WholeFile, EmptyBlockGivesAnEmptyFile)
     EXPECT_EQ(QFileInfo(earlier).size(), 0);
 }
 
-TEST_F(WholeFile, FailsForAPathThatCannotBeAFile)
+TEST_F(WholeFile, FailsWithTheReasonForAPathThatCannotBeAFile)
 {
     ASSERT_TRUE(QDir(folder.path()).mkdir("taken"));
     put(path("plain"), "plain");
@@ -91,15 +92,19 @@ TEST_F(WholeFile, FailsForAPathThatCannotBeAFile)
     {
         const char* name;
         QString path;
+        QString reason;
     } cases[] = {
-        {"empty path", QString()},
-        {"missing directory", path("missing/speech.wav")},
-        {"directory in the way", path("taken")},
-        {"file where a directory should be", path("plain/speech.wav")},
+        {"empty path", QString(), QStringLiteral("No file name given")},
+        {"missing directory", path("missing/speech.wav"), qt_error_string(ENOENT)},
+        {"directory in the way", path("taken"), QStringLiteral("directory")},
+        {"file where a directory should be", path("plain/speech.wav"), qt_error_string(ENOTDIR)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(WriteWholeFile(c.path, "RIFF"));
+        QString reason;
+        EXPECT_FALSE(WriteWholeFile(c.path, "RIFF", &reason));
+        EXPECT_TRUE(reason.contains(c.reason)) << reason.toStdString();
+        EXPECT_FALSE(WriteWholeFile(c.path, "RIFF")) << "the reason is optional";
     }
     EXPECT_TRUE(QFileInfo(path("taken")).isDir());
     EXPECT_EQ(read(path("plain")), QByteArray("plain"));
@@ -120,11 +125,13 @@ TEST_F(WholeFile, FailedWriteLeavesTheEarlierFileIntact)
     small.rlim_cur = 64 * 1024;
     const auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = WriteWholeFile(target, Binary(1024 * 1024));
+    QString reason;
+    const bool written = WriteWholeFile(target, Binary(1024 * 1024), &reason);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, savedHandler);
 
     EXPECT_FALSE(written);
+    EXPECT_EQ(reason, qt_error_string(EFBIG));
     EXPECT_EQ(read(target), earlier);
     EXPECT_EQ(entries(), QStringList{"speech.wav"}) << "no temporary file stays behind";
 }

@@ -34,14 +34,15 @@ EngineError Engine::start()
 
 void Engine::shutdown()
 {
-    m_worker.stop();
     std::map<std::string, std::shared_ptr<Session>, std::less<>> ended;
     {
         std::lock_guard lock(m_mutex);
+        m_shutDown = true;
         ended.swap(m_sessions);
     }
     for (const auto& [id, session] : ended)
         session->end();
+    m_worker.stop();
 }
 
 const char* Engine::beginSession(std::string_view parameters, EngineError& error)
@@ -52,6 +53,10 @@ const char* Engine::beginSession(std::string_view parameters, EngineError& error
         return nullptr;
 
     std::lock_guard lock(m_mutex);
+    if (m_shutDown) {
+        error = EngineError::NotInitialized;
+        return nullptr;
+    }
     if (m_sessions.size() >= maximumSessions) {
         error = EngineError::TooManySessions;
         return nullptr;

@@ -83,7 +83,7 @@ EngineError Engine::putText(std::string_view sessionId, std::span<const char> te
         return EngineError::TextUndecodable;
 
     SpeechRequest request{speakableText(*decoded), settings.voice, settings.speed, settings.ssml};
-    auto job = std::make_shared<SynthesisJob>(std::move(request), SynthesisJob::Clock::now() + m_configuration.timeout);
+    auto job = std::make_shared<SynthesisJob>(std::move(request), m_configuration.timeout);
     if (!session->begin(job))
         return EngineError::SessionBusy;
     m_worker.submit(std::move(job));

@@ -124,6 +124,9 @@ void SpeechWorker::submit(std::shared_ptr<SynthesisJob> job)
             return;
         }
         m_jobs.push_back(std::move(job));
+        // A caller that has stopped polling must not keep the new job waiting.
+        if (m_current)
+            m_current->stopHoldingBack();
     }
     m_jobsChanged.notify_all();
 }
@@ -153,6 +156,8 @@ std::shared_ptr<SynthesisJob> SpeechWorker::nextJob()
         return nullptr;
     m_current = std::move(m_jobs.front());
     m_jobs.pop_front();
+    if (!m_jobs.empty())
+        m_current->stopHoldingBack();
     return m_current;
 }
 

@@ -1,8 +1,8 @@
 #include "SynthesisJob.h"
 
-SynthesisJob::SynthesisJob(SpeechRequest request, Clock::time_point deadline)
+SynthesisJob::SynthesisJob(SpeechRequest request, std::chrono::milliseconds timeout)
     : m_request(std::move(request))
-    , m_deadline(deadline)
+    , m_timeout(timeout)
 {
     m_samples.reserve(bufferCapacity);
 }
@@ -10,16 +10,16 @@ SynthesisJob::SynthesisJob(SpeechRequest request, Clock::time_point deadline)
 bool SynthesisJob::begin()
 {
     std::lock_guard lock(m_mutex);
-    if (!m_ended && isOverdue())
-        endLocked(EngineError::SynthesisTimeout);
+    m_deadline = Clock::now() + m_timeout;
     return !m_ended;
 }
 
 bool SynthesisJob::append(std::span<const std::int16_t> samples)
 {
     std::unique_lock lock(m_mutex);
-    // Making audio far ahead of the session would only pile it up in memory.
-    m_roomMade.wait_until(lock, m_deadline, [this] { return m_ended || m_samples.size() < mostSamplesAhead; });
+    // Making audio far ahead of the session would only pile it up in memory, unless others wait.
+    m_roomMade.wait_until(
+        lock, m_deadline, [this] { return m_ended || !m_holdingBack || m_samples.size() < mostSamplesAhead; });
     if (m_ended)
         return false;
     if (isOverdue()) {
@@ -42,6 +42,13 @@ void SynthesisJob::finish(EngineError result)
     std::lock_guard lock(m_mutex);
     if (!m_ended)
         endLocked(result);
+}
+
+void SynthesisJob::stopHoldingBack()
+{
+    std::lock_guard lock(m_mutex);
+    m_holdingBack = false;
+    m_roomMade.notify_all();
 }
 
 SynthesisJob::Taken SynthesisJob::take(std::vector<std::int16_t>& samples, std::chrono::milliseconds wait)

@@ -2,7 +2,7 @@
 
 // One synthesis, shared by the session that asked for it and the worker that makes it.
 // The worker appends espeak-ng's samples, waiting while it is far ahead of the
-// session; the session takes them as they come.
+// session unless another job waits for the worker; the session takes them as they come.
 
 #include "EngineErrors.h"
 #include "VoiceCatalog.h"
@@ -28,7 +28,8 @@ class SynthesisJob
 public:
     using Clock = std::chrono::steady_clock;
 
-    SynthesisJob(SpeechRequest request, Clock::time_point deadline);
+    // The timeout counts from the moment the worker begins the job, not from its time in the queue.
+    SynthesisJob(SpeechRequest request, std::chrono::milliseconds timeout);
 
     const SpeechRequest& request() const { return m_request; }
 
@@ -36,6 +37,9 @@ public:
     bool begin();
     bool append(std::span<const std::int16_t> samples);
     void finish(EngineError result);
+    // Another job waits for the worker: this one is made to its end at full speed, whether
+    // or not its caller polls. A text is at most max_text_size bytes, so its audio is bounded.
+    void stopHoldingBack();
 
     // Session side.
     struct Taken
@@ -47,8 +51,6 @@ public:
     Taken take(std::vector<std::int16_t>& samples, std::chrono::milliseconds wait);
     void cancel();
 
-private:
-public:
     // About ten seconds of espeak-ng's audio; enough for either side to hold without growing.
     static constexpr std::size_t mostSamplesAhead = 220500;
     static constexpr std::size_t bufferCapacity = mostSamplesAhead + 8192;
@@ -60,13 +62,15 @@ private:
     void endLocked(EngineError result);
 
     const SpeechRequest m_request;
-    const Clock::time_point m_deadline;
+    const std::chrono::milliseconds m_timeout;
+    Clock::time_point m_deadline = Clock::time_point::max();
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::condition_variable m_roomMade;
     std::vector<std::int16_t> m_samples;
     bool m_started = false;
+    bool m_holdingBack = true;
     bool m_ended = false;
     EngineError m_error = EngineError::None;
 };

@@ -14,6 +14,14 @@ struct RefusedCase
     EngineError error;
 };
 
+// A hundred thousand distinct keys: refused, and at once.
+const std::string manyDistinctKeys = [] {
+    std::string text = "spd=5";
+    for (int key = 0; key < 100000; ++key)
+        text += ",key" + std::to_string(key) + "=1";
+    return text;
+}();
+
 class RefusedParameters : public RunningEngine, public ::testing::WithParamInterface<RefusedCase>
 { };
 
@@ -55,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, RefusedParameters,
                                            RefusedCase{"aue=speex;11", EngineError::InvalidParameterValue},
                                            RefusedCase{"aue=speex-wb;7;7", EngineError::InvalidParameterValue},
                                            RefusedCase{"auf=audio/L16;rate=44100", EngineError::InvalidParameterValue},
-                                           RefusedCase{"auf=audio/L16", EngineError::InvalidParameterValue}),
+                                           RefusedCase{"auf=audio/L16", EngineError::InvalidParameterValue},
+                                           RefusedCase{manyDistinctKeys.c_str(), EngineError::UnknownParameter}),
                          CaseNumber());
 
 TEST_F(SessionParameters, DeskDefaultsOpenASession)

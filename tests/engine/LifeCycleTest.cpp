@@ -10,7 +10,7 @@ struct ConfigurationCase
     bool accepted;
 };
 
-// A hundred thousand distinct keys after a valid configuration: refused, and at once.
+// A hundred thousand distinct keys after a valid configuration; the benchmark times their refusal.
 const std::string manyKeysConfiguration = [] {
     std::string text = validConfiguration;
     for (int key = 0; key < 100000; ++key)

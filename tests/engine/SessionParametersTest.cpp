@@ -14,7 +14,7 @@ struct RefusedCase
     EngineError error;
 };
 
-// A hundred thousand distinct keys: refused, and at once.
+// A hundred thousand distinct keys after valid ones; the benchmark times their refusal.
 const std::string manyDistinctKeys = [] {
     std::string text = "spd=5";
     for (int key = 0; key < 100000; ++key)

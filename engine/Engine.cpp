@@ -81,6 +81,8 @@ EngineError Engine::putText(std::string_view sessionId, std::span<const char> te
     auto decoded = decodeText(text, settings.encoding);
     if (!decoded)
         return EngineError::TextUndecodable;
+    if (!hasSomethingToSpeak(*decoded, settings.ssml))
+        return EngineError::TextNotSpeakable;
 
     SpeechRequest request{speakableText(*decoded), settings.voice, settings.speed, settings.ssml};
     auto job = std::make_shared<SynthesisJob>(std::move(request), m_configuration.timeout);

@@ -29,7 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto* text = reinterpret_cast<const char*>(data + 1);
     const auto length = static_cast<std::int32_t>(size - 1);
     const std::int32_t put = QTTSTextPut(sessionId, text, length, "");
-    require(put == 0 || isOneOf(put, {EngineError::TextEmpty, EngineError::TextTooLong, EngineError::TextUndecodable}));
+    require(put == 0
+            || isOneOf(put,
+                       {EngineError::TextEmpty,
+                        EngineError::TextTooLong,
+                        EngineError::TextUndecodable,
+                        EngineError::TextNotSpeakable}));
     if (put == 0)
         drainAudio(sessionId);
     require(QTTSSessionEnd(sessionId, "") == 0);

@@ -14,17 +14,17 @@ bool SynthesisJob::begin()
     return !m_ended;
 }
 
-bool SynthesisJob::append(std::span<const std::int16_t> samples)
+void SynthesisJob::append(std::span<const std::int16_t> samples)
 {
     std::unique_lock lock(m_mutex);
     // Making audio far ahead of the session would only pile it up in memory, unless others wait.
     m_roomMade.wait_until(
         lock, m_deadline, [this] { return m_ended || !m_holdingBack || m_samples.size() < mostSamplesAhead; });
     if (m_ended)
-        return false;
+        return;
     if (isOverdue()) {
         endLocked(EngineError::SynthesisTimeout);
-        return false;
+        return;
     }
     const bool first = !m_started;
     const std::size_t pendingBefore = m_samples.size();
@@ -34,7 +34,6 @@ bool SynthesisJob::append(std::span<const std::int16_t> samples)
     // the session: it is woken for the first audio and then every few seconds of audio.
     if (first || (pendingBefore < wakeThreshold && m_samples.size() >= wakeThreshold))
         m_changed.notify_all();
-    return true;
 }
 
 void SynthesisJob::finish(EngineError result)

@@ -33,9 +33,10 @@ public:
 
     const SpeechRequest& request() const { return m_request; }
 
-    // Worker side. Each answers false once the job is to stop.
+    // Worker side. `begin` answers false when the job has already ended; samples that come
+    // after the end are dropped.
     bool begin();
-    bool append(std::span<const std::int16_t> samples);
+    void append(std::span<const std::int16_t> samples);
     void finish(EngineError result);
     // Another job waits for the worker: this one is made to its end at full speed, whether
     // or not its caller polls. A text is at most max_text_size bytes, so its audio is bounded.

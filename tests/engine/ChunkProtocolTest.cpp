@@ -148,7 +148,7 @@ TEST_F(ChunkProtocol, EndingASessionMidwayStopsItsSynthesis)
     EXPECT_EQ(afterEnd.status, SynthesisStatusDataEnded);
     EXPECT_EQ(QTTSSessionEnd(runningId.c_str(), ""), code(EngineError::UnknownSession));
 
-    // The worker moves on to the next session rather than finishing the ended one.
+    // The worker drops what is left of the ended session and speaks the next one.
     const Synthesis next = synthesize("tte=UTF8", greetingUtf8);
     EXPECT_EQ(next.audioError, 0);
     EXPECT_GT(rms(next.samples), 100.0);

@@ -93,7 +93,8 @@ TEST_F(Text, ZeroBytesDoNotEndTheText)
     const Synthesis zeroInside = synthesize("tte=UTF8,ent=intp65_en", withZero);
     const Synthesis once = synthesize("tte=UTF8,ent=intp65_en", "yes");
     EXPECT_EQ(zeroInside.audioError, 0);
-    EXPECT_GT(zeroInside.samples.size(), once.samples.size() * 3 / 2) << "the text after the zero byte is read too";
+    // A second "yes" is sometimes spoken shorter than the first.
+    EXPECT_GT(zeroInside.samples.size(), once.samples.size() * 5 / 4) << "the text after the zero byte is read too";
 }
 
 struct SpeechCase

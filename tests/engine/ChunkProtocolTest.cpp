@@ -154,6 +154,28 @@ TEST_F(ChunkProtocol, EndingASessionMidwayStopsItsSynthesis)
     EXPECT_GT(rms(next.samples), 100.0);
 }
 
+TEST_F(ChunkProtocol, SessionsEndedAfterTheirFirstChunkLeaveNothingBehind)
+{
+    // Voice changes inside the text: espeak-ng holds a copy of each voice until it is spoken.
+    const std::string text = "<speak><voice name=\"en\">Attention please, everything must go.</voice> "
+                             "<voice name=\"cmn\">\xE5\x90\x84\xE4\xBD\x8D\xE9\xA1\xBE\xE5\xAE\xA2</voice> "
+                             "<voice name=\"en\">Today only.</voice></speak>";
+    // Under the address sanitizer, whatever the stopped syntheses leaked is reported at exit.
+    for (int session = 0; session < 50; ++session) {
+        const char* sessionId = beginSession("tte=UTF8,ttp=ssml");
+        ASSERT_EQ(QTTSTextPut(sessionId, text.data(), text.size(), ""), 0);
+        Poll first;
+        do
+            first = poll(sessionId);
+        while (first.length == 0 && first.status != SynthesisStatusDataEnded);
+        EXPECT_GT(first.length, 0);
+        EXPECT_EQ(QTTSSessionEnd(sessionId, ""), 0);
+    }
+    const Synthesis next = synthesize("tte=UTF8", greetingUtf8);
+    EXPECT_EQ(next.audioError, 0);
+    EXPECT_GT(rms(next.samples), 100.0);
+}
+
 TEST_F(ChunkProtocol, CallsOutOfOrderAreRefused)
 {
     const char* sessionId = beginSession("tte=UTF8");

@@ -58,6 +58,7 @@ TEST_F(ChunkProtocol, StatusTwoComesOnceWithTheLastChunkAndThenStays)
         bytes += answer.length;
         ASSERT_LT(++polls, 10000);
     } while (answer.status != SynthesisStatusDataEnded);
+    EXPECT_GT(answer.length, 0) << "the last chunk comes with status 2";
     EXPECT_GT(bytes, 16000u);
 
     for (int i = 0; i < 2; ++i) {

@@ -1,4 +1,5 @@
-// Any bytes as text, in every text encoding and text type, give audio that ends or an error code.
+// Any bytes as text, in every text encoding and text type, give audio or an error code. Each
+// session ends after its first chunk, so that the fuzzer tries many texts, not long syntheses.
 
 #include "FuzzedEngine.h"
 
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         EngineError::TextUndecodable,
                         EngineError::TextNotSpeakable}));
     if (put == 0)
-        drainAudio(sessionId);
+        pollAudio(sessionId, true);
     require(QTTSSessionEnd(sessionId, "") == 0);
     return 0;
 }

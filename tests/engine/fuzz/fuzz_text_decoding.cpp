@@ -25,12 +25,16 @@ bool isValidCharacter(char32_t character)
 
 } // namespace
 
-// The first byte picks the encoding and whether the text is SSML; the rest is the text.
+// The first byte picks the encoding and whether the text is SSML as the text target reads it,
+// so that both share their seeds; the rest is the text.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0)
         return 0;
+    // GB2312, GBK, GB18030, BIG5, UNICODE, UTF8 and AUTO, as the session parameter tte names them.
     constexpr std::array encodings{TextEncoding::Gb18030,
+                                   TextEncoding::Gb18030,
+                                   TextEncoding::Gb18030,
                                    TextEncoding::Big5,
                                    TextEncoding::Utf16LittleEndian,
                                    TextEncoding::Utf8,

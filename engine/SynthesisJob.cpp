@@ -26,6 +26,11 @@ void SynthesisJob::append(std::span<const std::int16_t> samples)
         endLocked(EngineError::SynthesisTimeout);
         return;
     }
+    if (m_samples.size() >= mostSamplesAhead) {
+        m_fullBlocks.push_back(std::move(m_samples));
+        m_samples = {};
+        m_samples.reserve(bufferCapacity);
+    }
     const bool first = !m_started;
     const std::size_t pendingBefore = m_samples.size();
     m_started = true;
@@ -53,14 +58,21 @@ void SynthesisJob::stopHoldingBack()
 SynthesisJob::Taken SynthesisJob::take(std::vector<std::int16_t>& samples, std::chrono::milliseconds wait)
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait_for(lock, wait, [this] { return m_ended || !m_samples.empty() || isOverdue(); });
+    m_changed.wait_for(
+        lock, wait, [this] { return m_ended || !m_samples.empty() || !m_fullBlocks.empty() || isOverdue(); });
     if (!m_ended && isOverdue())
         endLocked(EngineError::SynthesisTimeout);
     samples.clear();
-    if (m_error == EngineError::None)
+    if (m_error != EngineError::None)
+        return {true, m_error};
+    if (!m_fullBlocks.empty()) {
+        samples.swap(m_fullBlocks.front());
+        m_fullBlocks.pop_front();
+    } else {
         samples.swap(m_samples);
+    }
     m_roomMade.notify_all();
-    return {m_ended, m_error};
+    return {m_ended && m_fullBlocks.empty() && m_samples.empty(), m_error};
 }
 
 void SynthesisJob::cancel()
@@ -68,6 +80,7 @@ void SynthesisJob::cancel()
     std::lock_guard lock(m_mutex);
     if (!m_ended)
         endLocked(EngineError::None);
+    m_fullBlocks.clear();
 }
 
 void SynthesisJob::endLocked(EngineError result)

@@ -2,7 +2,8 @@
 
 // One synthesis, shared by the session that asked for it and the worker that makes it.
 // The worker appends espeak-ng's samples, waiting while it is far ahead of the
-// session unless another job waits for the worker; the session takes them as they come.
+// session; while another job waits for the worker it goes on, filling block after
+// block. The session takes the samples as they come, a block at a time.
 
 #include "EngineErrors.h"
 #include "VoiceCatalog.h"
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <span>
 #include <string>
@@ -48,11 +50,13 @@ public:
         bool ended = false;
         EngineError error = EngineError::None;
     };
-    // Moves the samples made so far into `samples`, waiting up to `wait` for some.
+    // Moves the oldest full block, or else the samples made so far, into `samples`,
+    // waiting up to `wait` for some; `ended` comes with the last of them.
     Taken take(std::vector<std::int16_t>& samples, std::chrono::milliseconds wait);
     void cancel();
 
-    // About ten seconds of espeak-ng's audio; enough for either side to hold without growing.
+    // About ten seconds of espeak-ng's audio; enough for either side to hold without growing,
+    // and the size of each block made ahead while other jobs wait.
     static constexpr std::size_t mostSamplesAhead = 220500;
     static constexpr std::size_t bufferCapacity = mostSamplesAhead + 8192;
 
@@ -70,6 +74,8 @@ private:
     std::condition_variable m_changed;
     std::condition_variable m_roomMade;
     std::vector<std::int16_t> m_samples;
+    // Full blocks, oldest first; a vector grown instead would copy and touch its memory again on every growth.
+    std::deque<std::vector<std::int16_t>> m_fullBlocks;
     bool m_started = false;
     bool m_holdingBack = true;
     bool m_ended = false;

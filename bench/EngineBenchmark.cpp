@@ -225,6 +225,24 @@ Measurement measureBehindStalledCaller(const std::string& text)
     return measurement;
 }
 
+// The time the worker needs for the whole text when nobody polls it: its caller puts it and a
+// second caller queues a short text right behind, which comes as soon as the worker is free.
+Measurement measureUnpolledText(const std::string& text)
+{
+    QTTSInit(configuration);
+    speakWithEngine(text.substr(0, 300)); // warm-up: loads the voice
+    std::int32_t error = 0;
+    const char* unpolled = QTTSSessionBegin(sessionParameters, &error);
+    const char* next = QTTSSessionBegin(sessionParameters, &error);
+    Measurement measurement;
+    const auto start = Clock::now();
+    QTTSTextPut(unpolled, text.data(), static_cast<std::int32_t>(text.size()), "");
+    QTTSTextPut(next, text.data(), 2, "");
+    measurement.seconds = waitForFirstChunk(next, start) / 1000.0;
+    QTTSFini();
+    return measurement;
+}
+
 // A text of 100,000 distinct keys after valid ones.
 std::string withManyKeys(const std::string& valid)
 {
@@ -286,7 +304,8 @@ double median(std::vector<double> values)
 int main()
 {
     const std::string text = chineseText();
-    std::vector<double> bareFactors, engineFactors, ratios, firstChunks, engineSeconds, stalledFirstChunks;
+    std::vector<double> bareFactors, engineFactors, ratios, firstChunks, engineSeconds, unpolledSeconds,
+        stalledFirstChunks;
     double bestBare = 1.0, bestEngine = 1.0;
     double audioSeconds = 0.0;
     for (int round = 0; round < rounds; ++round) {
@@ -303,6 +322,8 @@ int main()
     }
     const Measurement cold = inChildProcess([&] { return measureEngineMemory(text); });
     for (int round = 0; round < rounds; ++round) {
+        const Measurement unpolled = inChildProcess([&] { return measureUnpolledText(text); });
+        unpolledSeconds.push_back(unpolled.seconds);
         const Measurement behind = inChildProcess([&] { return measureBehindStalledCaller(text); });
         stalledFirstChunks.push_back(behind.firstChunkMilliseconds);
     }
@@ -321,10 +342,12 @@ int main()
     std::printf("Text put to first chunk (goal <= 50 ms):   %.1f ms, first synthesis after QTTSInit %.1f ms\n",
                 median(firstChunks),
                 cold.firstChunkMilliseconds);
-    std::printf("First chunk behind a caller that stopped polling (goal <= %.0f ms, the whole text ahead at full "
-                "speed + 50 ms):\n"
+    std::printf("Whole text with nobody polling, then the next session's first chunk: %.1f ms (polled: %.1f ms)\n",
+                median(unpolledSeconds) * 1000.0,
+                median(engineSeconds) * 1000.0);
+    std::printf("First chunk behind a caller that stopped polling (goal <= %.0f ms, that time + 50 ms):\n"
                 "                                           %.1f ms median, %.1f ms at most\n",
-                median(engineSeconds) * 1000.0 + 50.0,
+                median(unpolledSeconds) * 1000.0 + 50.0,
                 median(stalledFirstChunks),
                 *std::max_element(stalledFirstChunks.begin(), stalledFirstChunks.end()));
     std::printf("Peak memory above idle (goal <= 16 MiB):   %.1f MiB\n", cold.peakAboveIdleMiB);

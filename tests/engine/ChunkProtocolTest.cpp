@@ -130,7 +130,7 @@ TEST_F(ChunkProtocol, EmptyAnswersWaitInsteadOfSpinning)
     EXPECT_EQ(QTTSSessionEnd(waiting, ""), 0);
 }
 
-TEST_F(ChunkProtocol, EndingASessionMidwayStopsItsSynthesis)
+TEST_F(ChunkProtocol, EndingASessionMidwayDropsItsAudioAndFreesTheWorker)
 {
     const std::string text = longChineseText();
     const char* running = beginSession("tte=UTF8,spd=0");

@@ -29,13 +29,13 @@ void Resampler::process(std::span<const std::int16_t> input, bool last, std::vec
     constexpr std::size_t block = 8192;
     output.reserve(output.size() + static_cast<std::size_t>(std::ceil(input.size() * m_ratio)) + block);
     while (!input.empty()) {
-        const auto piece = input.first(std::min(input.size(), block));
+        const auto portion = input.first(std::min(input.size(), block));
         const std::size_t start = output.size();
-        output.resize(start + static_cast<std::size_t>(std::ceil(piece.size() * m_ratio)) + 64);
+        output.resize(start + static_cast<std::size_t>(std::ceil(portion.size() * m_ratio)) + 64);
         std::size_t consumed = 0;
         std::size_t produced = 0;
         soxr_process(
-            m_soxr, piece.data(), piece.size(), &consumed, output.data() + start, output.size() - start, &produced);
+            m_soxr, portion.data(), portion.size(), &consumed, output.data() + start, output.size() - start, &produced);
         output.resize(start + produced);
         input = input.subspan(consumed);
     }

@@ -1,7 +1,8 @@
 // Measures the bundled engine on a 2,000-byte Chinese text, side by side with
 // bare espeak-ng on the same text: real-time factor, time to the first chunk,
-// and peak memory above idle. Every measurement runs in a process of its own,
-// since espeak-ng keeps global state.
+// the first chunk while another caller has stopped polling, peak memory above
+// idle, and the time to refuse texts of 100,000 keys. Every measurement runs in
+// a process of its own, since espeak-ng keeps global state.
 
 #include "MscLibrary.h"
 
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -42,6 +44,8 @@ struct Measurement
     double audioSeconds = 0.0; // length of the audio made
     double firstChunkMilliseconds = 0.0;
     double peakAboveIdleMiB = 0.0;
+    double configurationRefusalMilliseconds = 0.0;
+    double parametersRefusalMilliseconds = 0.0;
 
     double realTimeFactor() const { return seconds / audioSeconds; }
 };
@@ -136,6 +140,19 @@ Measurement measureBareEspeak(const std::string& gbText)
 
 // The engine ----------------------------------------------------------------
 
+// Polls until the first chunk comes; the milliseconds since `start`.
+double waitForFirstChunk(const char* sessionId, Clock::time_point start)
+{
+    std::int32_t status = 0;
+    std::int32_t error = 0;
+    while (status != SynthesisStatusDataEnded && error == 0) {
+        std::int32_t length = 0;
+        if (QTTSAudioGet(sessionId, &length, &status, &error) && length > 0)
+            break;
+    }
+    return secondsSince(start) * 1000.0;
+}
+
 Measurement speakWithEngine(const std::string& text)
 {
     std::int32_t error = 0;
@@ -186,6 +203,76 @@ Measurement measureEngineMemory(const std::string& text)
     return measurement;
 }
 
+// A caller takes the first chunk of the text and stops polling; the time from a second caller's
+// text put to its first chunk, which the worker can give only after it has made the first text.
+Measurement measureBehindStalledCaller(const std::string& text)
+{
+    QTTSInit(configuration);
+    speakWithEngine(text.substr(0, 300)); // warm-up: loads the voice
+    std::int32_t error = 0;
+    const char* stalled = QTTSSessionBegin(sessionParameters, &error);
+    QTTSTextPut(stalled, text.data(), static_cast<std::int32_t>(text.size()), "");
+    waitForFirstChunk(stalled, Clock::now());
+    // Long enough for the stalled session's read-ahead to fill and the worker to wait on it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    const char* waiting = QTTSSessionBegin(sessionParameters, &error);
+    Measurement measurement;
+    const auto start = Clock::now();
+    QTTSTextPut(waiting, text.data(), static_cast<std::int32_t>(text.size()), "");
+    measurement.firstChunkMilliseconds = waitForFirstChunk(waiting, start);
+    QTTSFini();
+    return measurement;
+}
+
+// The time the worker needs for the whole text when nobody polls it: its caller puts it and a
+// second caller queues a short text right behind, which comes as soon as the worker is free.
+Measurement measureUnpolledText(const std::string& text)
+{
+    QTTSInit(configuration);
+    speakWithEngine(text.substr(0, 300)); // warm-up: loads the voice
+    std::int32_t error = 0;
+    const char* unpolled = QTTSSessionBegin(sessionParameters, &error);
+    const char* next = QTTSSessionBegin(sessionParameters, &error);
+    Measurement measurement;
+    const auto start = Clock::now();
+    QTTSTextPut(unpolled, text.data(), static_cast<std::int32_t>(text.size()), "");
+    QTTSTextPut(next, text.data(), 2, "");
+    measurement.seconds = waitForFirstChunk(next, start) / 1000.0;
+    QTTSFini();
+    return measurement;
+}
+
+// A text of 100,000 distinct keys after valid ones.
+std::string withManyKeys(const std::string& valid)
+{
+    std::string text = valid;
+    for (int key = 0; key < 100000; ++key)
+        text += ",key" + std::to_string(key) + "=1";
+    return text;
+}
+
+Measurement measureKeyRefusal()
+{
+    const std::string manyKeysConfiguration = withManyKeys(configuration);
+    const std::string manyKeysParameters = withManyKeys(sessionParameters);
+    Measurement fastest{0.0, 0.0, 0.0, 0.0, 1e9, 1e9};
+    for (int i = 0; i < synthesesPerProcess; ++i) {
+        auto start = Clock::now();
+        QTTSInit(manyKeysConfiguration.c_str());
+        fastest.configurationRefusalMilliseconds
+            = std::min(fastest.configurationRefusalMilliseconds, secondsSince(start) * 1000.0);
+        QTTSInit(configuration);
+        std::int32_t error = 0;
+        start = Clock::now();
+        QTTSSessionBegin(manyKeysParameters.c_str(), &error);
+        fastest.parametersRefusalMilliseconds
+            = std::min(fastest.parametersRefusalMilliseconds, secondsSince(start) * 1000.0);
+        QTTSFini();
+    }
+    return fastest;
+}
+
 // Runs the measurement in a child process and reads its result back.
 Measurement inChildProcess(const std::function<Measurement()>& measure)
 {
@@ -217,7 +304,8 @@ double median(std::vector<double> values)
 int main()
 {
     const std::string text = chineseText();
-    std::vector<double> bareFactors, engineFactors, ratios, firstChunks;
+    std::vector<double> bareFactors, engineFactors, ratios, firstChunks, engineSeconds, unpolledSeconds,
+        stalledFirstChunks;
     double bestBare = 1.0, bestEngine = 1.0;
     double audioSeconds = 0.0;
     for (int round = 0; round < rounds; ++round) {
@@ -227,11 +315,19 @@ int main()
         engineFactors.push_back(engine.realTimeFactor());
         ratios.push_back(engine.realTimeFactor() / bare.realTimeFactor());
         firstChunks.push_back(engine.firstChunkMilliseconds);
+        engineSeconds.push_back(engine.seconds);
         bestBare = std::min(bestBare, bare.realTimeFactor());
         bestEngine = std::min(bestEngine, engine.realTimeFactor());
         audioSeconds = engine.audioSeconds;
     }
     const Measurement cold = inChildProcess([&] { return measureEngineMemory(text); });
+    for (int round = 0; round < rounds; ++round) {
+        const Measurement unpolled = inChildProcess([&] { return measureUnpolledText(text); });
+        unpolledSeconds.push_back(unpolled.seconds);
+        const Measurement behind = inChildProcess([&] { return measureBehindStalledCaller(text); });
+        stalledFirstChunks.push_back(behind.firstChunkMilliseconds);
+    }
+    const Measurement refusal = inChildProcess(measureKeyRefusal);
 
     std::printf("Text: %zu bytes of Chinese (GB2312), %.1f s of speech at 16000 Hz; %d rounds, best of %d in each\n",
                 text.size(),
@@ -246,6 +342,17 @@ int main()
     std::printf("Text put to first chunk (goal <= 50 ms):   %.1f ms, first synthesis after QTTSInit %.1f ms\n",
                 median(firstChunks),
                 cold.firstChunkMilliseconds);
+    std::printf("Whole text with nobody polling, then the next session's first chunk: %.1f ms (polled: %.1f ms)\n",
+                median(unpolledSeconds) * 1000.0,
+                median(engineSeconds) * 1000.0);
+    std::printf("First chunk behind a caller that stopped polling (goal <= %.0f ms, that time + 50 ms):\n"
+                "                                           %.1f ms median, %.1f ms at most\n",
+                median(unpolledSeconds) * 1000.0 + 50.0,
+                median(stalledFirstChunks),
+                *std::max_element(stalledFirstChunks.begin(), stalledFirstChunks.end()));
     std::printf("Peak memory above idle (goal <= 16 MiB):   %.1f MiB\n", cold.peakAboveIdleMiB);
+    std::printf("Refusing 100,000 keys:                     QTTSInit %.2f ms, QTTSSessionBegin %.2f ms\n",
+                refusal.configurationRefusalMilliseconds,
+                refusal.parametersRefusalMilliseconds);
     return 0;
 }

@@ -34,14 +34,15 @@ EngineError Engine::start()
 
 void Engine::shutdown()
 {
-    m_worker.stop();
     std::map<std::string, std::shared_ptr<Session>, std::less<>> ended;
     {
         std::lock_guard lock(m_mutex);
+        m_shutDown = true;
         ended.swap(m_sessions);
     }
     for (const auto& [id, session] : ended)
         session->end();
+    m_worker.stop();
 }
 
 const char* Engine::beginSession(std::string_view parameters, EngineError& error)
@@ -52,6 +53,10 @@ const char* Engine::beginSession(std::string_view parameters, EngineError& error
         return nullptr;
 
     std::lock_guard lock(m_mutex);
+    if (m_shutDown) {
+        error = EngineError::NotInitialized;
+        return nullptr;
+    }
     if (m_sessions.size() >= maximumSessions) {
         error = EngineError::TooManySessions;
         return nullptr;
@@ -76,9 +81,11 @@ EngineError Engine::putText(std::string_view sessionId, std::span<const char> te
     auto decoded = decodeText(text, settings.encoding);
     if (!decoded)
         return EngineError::TextUndecodable;
+    if (!hasSomethingToSpeak(*decoded, settings.ssml))
+        return EngineError::TextNotSpeakable;
 
     SpeechRequest request{speakableText(*decoded), settings.voice, settings.speed, settings.ssml};
-    auto job = std::make_shared<SynthesisJob>(std::move(request), SynthesisJob::Clock::now() + m_configuration.timeout);
+    auto job = std::make_shared<SynthesisJob>(std::move(request), m_configuration.timeout);
     if (!session->begin(job))
         return EngineError::SessionBusy;
     m_worker.submit(std::move(job));

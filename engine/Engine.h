@@ -23,7 +23,7 @@ public:
     ~Engine();
 
     EngineError start();
-    // Ends every session and the worker; calls that still arrive find no session.
+    // Ends every session and the worker; calls that still arrive open no session and find none.
     void shutdown();
 
     // The identifier stays valid until the session ends.
@@ -42,4 +42,5 @@ private:
     SpeechWorker m_worker;
     std::mutex m_mutex;
     std::map<std::string, std::shared_ptr<Session>, std::less<>> m_sessions;
+    bool m_shutDown = false;
 };

@@ -42,11 +42,13 @@ bool isApplicationId(std::string_view id)
 
 constexpr int largestNumber = std::numeric_limits<std::int32_t>::max();
 
+constexpr std::string_view configurationKeys[] = {"server_url", "appid", "timeout", "coding_libs", "max_text_size"};
+
 } // namespace
 
 EngineError parseEngineConfiguration(std::string_view text, EngineConfiguration& configuration)
 {
-    const auto pairs = splitKeyValueText(text);
+    const auto pairs = splitKeyValueText(text, configurationKeys);
     if (!pairs)
         return EngineError::InvalidConfiguration;
 
@@ -72,9 +74,8 @@ EngineError parseEngineConfiguration(std::string_view text, EngineConfiguration&
             if (!bytes)
                 return EngineError::InvalidConfiguration;
             read.maxTextSize = *bytes;
-        } else if (key != "coding_libs") { // named audio coding library: accepted, nothing is coded
-            return EngineError::InvalidConfiguration;
         }
+        // coding_libs names an audio coding library: accepted, nothing is coded.
     }
     if (!hasServerUrl || !hasApplicationId)
         return EngineError::InvalidConfiguration;

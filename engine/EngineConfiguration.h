@@ -10,7 +10,8 @@
 
 struct EngineConfiguration
 {
-    // Longest a synthesis may run, from its text put to its last sample.
+    // Longest a synthesis may run, from the moment the worker begins it to its last sample;
+    // time spent queued behind other sessions does not count.
     std::chrono::milliseconds timeout{10000};
     // Most bytes a text put may hand over.
     std::int32_t maxTextSize = 2048;

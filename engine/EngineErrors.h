@@ -27,9 +27,10 @@ enum class EngineError : std::int32_t {
     NoTextPut = 20023,       // audio asked for before any text was put
 
     // Text
-    TextEmpty = 20030,       // a text of zero bytes
-    TextTooLong = 20031,     // more bytes than max_text_size
-    TextUndecodable = 20032, // the bytes are not valid in the encoding named by tte
+    TextEmpty = 20030,        // a text of zero bytes
+    TextTooLong = 20031,      // more bytes than max_text_size
+    TextUndecodable = 20032,  // the bytes are not valid in the encoding named by tte
+    TextNotSpeakable = 20033, // no letter or digit to speak: only punctuation, blanks or skipped characters
 
     // Synthesis
     SynthesisTimeout = 20040, // the synthesis ran longer than the configured timeout

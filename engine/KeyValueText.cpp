@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <set>
 
 namespace {
 
@@ -26,19 +27,19 @@ std::optional<KeyValue> splitPair(std::string_view entry)
 
 } // namespace
 
-std::optional<std::vector<KeyValue>> splitKeyValueText(std::string_view text)
+std::optional<std::vector<KeyValue>> splitKeyValueText(std::string_view text,
+                                                       std::span<const std::string_view> knownKeys)
 {
     std::vector<KeyValue> pairs;
     if (trimmed(text).empty())
         return pairs;
+    std::set<std::string_view> keysRead;
     while (true) {
         const auto comma = text.find(',');
         const auto pair = splitPair(text.substr(0, comma));
-        if (!pair)
+        if (!pair || std::find(knownKeys.begin(), knownKeys.end(), pair->key) == knownKeys.end())
             return std::nullopt;
-        const bool repeated
-            = std::any_of(pairs.begin(), pairs.end(), [&](const KeyValue& known) { return known.key == pair->key; });
-        if (repeated)
+        if (!keysRead.insert(pair->key).second)
             return std::nullopt;
         pairs.push_back(*pair);
         if (comma == std::string_view::npos)

@@ -19,8 +19,12 @@ static_assert(std::is_same_v<decltype(QTTSFini), QTTSFiniFunction>);
 
 namespace {
 
-// The engine between QTTSInit and QTTSFini; ended at the latest when the library unloads.
+// Held over the whole of a start or a shut-down, the old worker's end included, so that
+// a new start waits until the old worker has left espeak-ng.
+std::mutex lifeCycleMutex;
+// Guards only the hand-out of the running engine, so that no other call waits on a start or a shut-down.
 std::mutex engineMutex;
+// The engine between QTTSInit and QTTSFini; ended at the latest when the process ends.
 std::shared_ptr<Engine> runningEngine;
 
 std::shared_ptr<Engine> engine()
@@ -51,8 +55,8 @@ EngineError initialize(const char* configuration)
 {
     if (!configuration)
         return EngineError::InvalidConfiguration;
-    std::lock_guard lock(engineMutex);
-    if (runningEngine)
+    std::lock_guard lifeCycle(lifeCycleMutex);
+    if (engine())
         return EngineError::AlreadyInitialized;
     EngineConfiguration settings;
     if (const auto error = parseEngineConfiguration(configuration, settings); error != EngineError::None)
@@ -60,6 +64,7 @@ EngineError initialize(const char* configuration)
     auto started = std::make_shared<Engine>(settings);
     if (const auto error = started->start(); error != EngineError::None)
         return error;
+    std::lock_guard lock(engineMutex);
     runningEngine = std::move(started);
     return EngineError::None;
 }
@@ -110,6 +115,7 @@ EngineError endSession(const char* sessionId)
 
 EngineError finish()
 {
+    std::lock_guard lifeCycle(lifeCycleMutex);
     std::shared_ptr<Engine> ending;
     {
         std::lock_guard lock(engineMutex);
@@ -117,7 +123,8 @@ EngineError finish()
     }
     if (!ending)
         return EngineError::NotInitialized;
-    // Stopped here, not when the last caller lets go, so that a new QTTSInit never meets the old worker.
+    // Stopped here, not when the last caller lets go, so that a new QTTSInit never meets the old worker;
+    // calls that got the engine before it was taken out find it shut down.
     ending->shutdown();
     return EngineError::None;
 }

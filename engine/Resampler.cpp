@@ -2,6 +2,7 @@
 
 #include <soxr.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -24,13 +25,17 @@ Resampler::~Resampler()
 
 void Resampler::process(std::span<const std::int16_t> input, bool last, std::vector<float>& output)
 {
+    // Fed in blocks, since libsoxr grows its input buffer to whatever one call hands it.
+    constexpr std::size_t block = 8192;
+    output.reserve(output.size() + static_cast<std::size_t>(std::ceil(input.size() * m_ratio)) + block);
     while (!input.empty()) {
+        const auto portion = input.first(std::min(input.size(), block));
         const std::size_t start = output.size();
-        output.resize(start + static_cast<std::size_t>(std::ceil(input.size() * m_ratio)) + 64);
+        output.resize(start + static_cast<std::size_t>(std::ceil(portion.size() * m_ratio)) + 64);
         std::size_t consumed = 0;
         std::size_t produced = 0;
         soxr_process(
-            m_soxr, input.data(), input.size(), &consumed, output.data() + start, output.size() - start, &produced);
+            m_soxr, portion.data(), portion.size(), &consumed, output.data() + start, output.size() - start, &produced);
         output.resize(start + produced);
         input = input.subspan(consumed);
     }

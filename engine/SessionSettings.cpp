@@ -29,6 +29,8 @@ constexpr std::array audioCodecs{
     std::pair{std::string_view("speex-wb"), 10},
 };
 
+constexpr std::string_view sessionKeys[] = {"ssm", "ent", "vcn", "spd", "vol", "ttp", "tte", "bgs", "aue", "auf"};
+
 std::optional<TextEncoding> parseTextEncoding(std::string_view name)
 {
     for (const auto& [known, encoding] : textEncodings) {
@@ -133,7 +135,7 @@ EngineError readSetting(const KeyValue& pair, SessionSettings& settings)
 
 EngineError parseSessionSettings(std::string_view text, SessionSettings& settings)
 {
-    const auto pairs = splitKeyValueText(text);
+    const auto pairs = splitKeyValueText(text, sessionKeys);
     if (!pairs)
         return EngineError::UnknownParameter;
 

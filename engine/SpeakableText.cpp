@@ -2,6 +2,9 @@
 
 #include "TextConverter.h"
 
+#include <locale.h>
+#include <wctype.h>
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -35,6 +38,22 @@ bool isSpeakable(char32_t character)
     });
 }
 
+// glibc's Unicode character classes, whatever locale the program has set.
+locale_t unicodeClasses()
+{
+    static const locale_t classes = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+    return classes;
+}
+
+bool isLetterOrDigit(char32_t character)
+{
+    const locale_t classes = unicodeClasses();
+    // Without the classes every visible character counts, so that no text is refused wrongly.
+    if (!classes)
+        return character > U' ';
+    return iswalnum_l(static_cast<wint_t>(character), classes) != 0;
+}
+
 } // namespace
 
 std::string speakableText(std::u32string_view text)
@@ -49,4 +68,18 @@ std::string speakableText(std::u32string_view text)
     }
     // Every character left is a valid code point, so the conversion cannot fail.
     return TextConverter("UTF-32LE", "UTF-8").convert(utf32).value_or(std::string());
+}
+
+bool hasSomethingToSpeak(std::u32string_view text, bool markup)
+{
+    bool inTag = false;
+    for (const char32_t character : text) {
+        if (markup && character == U'<')
+            inTag = true;
+        else if (inTag && character == U'>')
+            inTag = false;
+        else if (!inTag && isSpeakable(character) && isLetterOrDigit(character))
+            return true;
+    }
+    return false;
 }

@@ -17,21 +17,20 @@ constexpr int bufferMilliseconds = 50;
 // The job the worker is making, for espeak-ng's callback.
 thread_local SynthesisJob* currentJob = nullptr;
 
+// Never asks espeak-ng to stop: espeak-ng 1.51 leaks the voice changes still queued when a
+// synthesis stops midway. Once the job has ended, the rest of its text is made at full speed
+// and dropped; a text is at most max_text_size bytes, so that takes well under a second.
 int onSamples(short* samples, int count, espeak_EVENT*)
 {
-    if (!currentJob)
-        return 1;
-    if (!samples || count <= 0)
+    if (!currentJob || !samples || count <= 0)
         return 0;
     // No exception may unwind through espeak-ng's C code.
     try {
-        const bool goOn
-            = currentJob->append({reinterpret_cast<const std::int16_t*>(samples), static_cast<std::size_t>(count)});
-        return goOn ? 0 : 1;
+        currentJob->append({reinterpret_cast<const std::int16_t*>(samples), static_cast<std::size_t>(count)});
     } catch (...) {
         currentJob->finish(EngineError::InternalFailure);
-        return 1;
     }
+    return 0;
 }
 
 EngineError loadEspeak()
@@ -124,6 +123,9 @@ void SpeechWorker::submit(std::shared_ptr<SynthesisJob> job)
             return;
         }
         m_jobs.push_back(std::move(job));
+        // A caller that has stopped polling must not keep the new job waiting.
+        if (m_current)
+            m_current->stopHoldingBack();
     }
     m_jobsChanged.notify_all();
 }
@@ -153,6 +155,8 @@ std::shared_ptr<SynthesisJob> SpeechWorker::nextJob()
         return nullptr;
     m_current = std::move(m_jobs.front());
     m_jobs.pop_front();
+    if (!m_jobs.empty())
+        m_current->stopHoldingBack();
     return m_current;
 }
 

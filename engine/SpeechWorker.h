@@ -23,7 +23,8 @@ public:
 
     // Starts the thread and has it load espeak-ng; stops it again on failure.
     EngineError start();
-    // Ends the job being made, drops the waiting ones and joins the thread.
+    // Ends the job being made, whose text espeak-ng then finishes unheard, drops the waiting
+    // ones and joins the thread.
     void stop();
 
     void submit(std::shared_ptr<SynthesisJob> job);

@@ -1,8 +1,8 @@
 #include "SynthesisJob.h"
 
-SynthesisJob::SynthesisJob(SpeechRequest request, Clock::time_point deadline)
+SynthesisJob::SynthesisJob(SpeechRequest request, std::chrono::milliseconds timeout)
     : m_request(std::move(request))
-    , m_deadline(deadline)
+    , m_timeout(timeout)
 {
     m_samples.reserve(bufferCapacity);
 }
@@ -10,21 +10,26 @@ SynthesisJob::SynthesisJob(SpeechRequest request, Clock::time_point deadline)
 bool SynthesisJob::begin()
 {
     std::lock_guard lock(m_mutex);
-    if (!m_ended && isOverdue())
-        endLocked(EngineError::SynthesisTimeout);
+    m_deadline = Clock::now() + m_timeout;
     return !m_ended;
 }
 
-bool SynthesisJob::append(std::span<const std::int16_t> samples)
+void SynthesisJob::append(std::span<const std::int16_t> samples)
 {
     std::unique_lock lock(m_mutex);
-    // Making audio far ahead of the session would only pile it up in memory.
-    m_roomMade.wait_until(lock, m_deadline, [this] { return m_ended || m_samples.size() < mostSamplesAhead; });
+    // Making audio far ahead of the session would only pile it up in memory, unless others wait.
+    m_roomMade.wait_until(
+        lock, m_deadline, [this] { return m_ended || !m_holdingBack || m_samples.size() < mostSamplesAhead; });
     if (m_ended)
-        return false;
+        return;
     if (isOverdue()) {
         endLocked(EngineError::SynthesisTimeout);
-        return false;
+        return;
+    }
+    if (m_samples.size() >= mostSamplesAhead) {
+        m_fullBlocks.push_back(std::move(m_samples));
+        m_samples = {};
+        m_samples.reserve(bufferCapacity);
     }
     const bool first = !m_started;
     const std::size_t pendingBefore = m_samples.size();
@@ -34,7 +39,6 @@ bool SynthesisJob::append(std::span<const std::int16_t> samples)
     // the session: it is woken for the first audio and then every few seconds of audio.
     if (first || (pendingBefore < wakeThreshold && m_samples.size() >= wakeThreshold))
         m_changed.notify_all();
-    return true;
 }
 
 void SynthesisJob::finish(EngineError result)
@@ -44,17 +48,31 @@ void SynthesisJob::finish(EngineError result)
         endLocked(result);
 }
 
+void SynthesisJob::stopHoldingBack()
+{
+    std::lock_guard lock(m_mutex);
+    m_holdingBack = false;
+    m_roomMade.notify_all();
+}
+
 SynthesisJob::Taken SynthesisJob::take(std::vector<std::int16_t>& samples, std::chrono::milliseconds wait)
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait_for(lock, wait, [this] { return m_ended || !m_samples.empty() || isOverdue(); });
+    m_changed.wait_for(
+        lock, wait, [this] { return m_ended || !m_samples.empty() || !m_fullBlocks.empty() || isOverdue(); });
     if (!m_ended && isOverdue())
         endLocked(EngineError::SynthesisTimeout);
     samples.clear();
-    if (m_error == EngineError::None)
+    if (m_error != EngineError::None)
+        return {true, m_error};
+    if (!m_fullBlocks.empty()) {
+        samples.swap(m_fullBlocks.front());
+        m_fullBlocks.pop_front();
+    } else {
         samples.swap(m_samples);
+    }
     m_roomMade.notify_all();
-    return {m_ended, m_error};
+    return {m_ended && m_fullBlocks.empty() && m_samples.empty(), m_error};
 }
 
 void SynthesisJob::cancel()
@@ -62,6 +80,7 @@ void SynthesisJob::cancel()
     std::lock_guard lock(m_mutex);
     if (!m_ended)
         endLocked(EngineError::None);
+    m_fullBlocks.clear();
 }
 
 void SynthesisJob::endLocked(EngineError result)

@@ -58,6 +58,7 @@ TEST_F(ChunkProtocol, StatusTwoComesOnceWithTheLastChunkAndThenStays)
         bytes += answer.length;
         ASSERT_LT(++polls, 10000);
     } while (answer.status != SynthesisStatusDataEnded);
+    EXPECT_GT(answer.length, 0) << "the last chunk comes with status 2";
     EXPECT_GT(bytes, 16000u);
 
     for (int i = 0; i < 2; ++i) {
@@ -129,7 +130,7 @@ TEST_F(ChunkProtocol, EmptyAnswersWaitInsteadOfSpinning)
     EXPECT_EQ(QTTSSessionEnd(waiting, ""), 0);
 }
 
-TEST_F(ChunkProtocol, EndingASessionMidwayStopsItsSynthesis)
+TEST_F(ChunkProtocol, EndingASessionMidwayDropsItsAudioAndFreesTheWorker)
 {
     const std::string text = longChineseText();
     const char* running = beginSession("tte=UTF8,spd=0");
@@ -148,7 +149,29 @@ TEST_F(ChunkProtocol, EndingASessionMidwayStopsItsSynthesis)
     EXPECT_EQ(afterEnd.status, SynthesisStatusDataEnded);
     EXPECT_EQ(QTTSSessionEnd(runningId.c_str(), ""), code(EngineError::UnknownSession));
 
-    // The worker moves on to the next session rather than finishing the ended one.
+    // The worker drops what is left of the ended session and speaks the next one.
+    const Synthesis next = synthesize("tte=UTF8", greetingUtf8);
+    EXPECT_EQ(next.audioError, 0);
+    EXPECT_GT(rms(next.samples), 100.0);
+}
+
+TEST_F(ChunkProtocol, SessionsEndedAfterTheirFirstChunkLeaveNothingBehind)
+{
+    // Voice changes inside the text: espeak-ng holds a copy of each voice until it is spoken.
+    const std::string text = "<speak><voice name=\"en\">Attention please, everything must go.</voice> "
+                             "<voice name=\"cmn\">\xE5\x90\x84\xE4\xBD\x8D\xE9\xA1\xBE\xE5\xAE\xA2</voice> "
+                             "<voice name=\"en\">Today only.</voice></speak>";
+    // Under the address sanitizer, whatever the stopped syntheses leaked is reported at exit.
+    for (int session = 0; session < 50; ++session) {
+        const char* sessionId = beginSession("tte=UTF8,ttp=ssml");
+        ASSERT_EQ(QTTSTextPut(sessionId, text.data(), text.size(), ""), 0);
+        Poll first;
+        do
+            first = poll(sessionId);
+        while (first.length == 0 && first.status != SynthesisStatusDataEnded);
+        EXPECT_GT(first.length, 0);
+        EXPECT_EQ(QTTSSessionEnd(sessionId, ""), 0);
+    }
     const Synthesis next = synthesize("tte=UTF8", greetingUtf8);
     EXPECT_EQ(next.audioError, 0);
     EXPECT_GT(rms(next.samples), 100.0);

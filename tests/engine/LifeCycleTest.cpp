@@ -10,6 +10,14 @@ struct ConfigurationCase
     bool accepted;
 };
 
+// A hundred thousand distinct keys after a valid configuration; the benchmark times their refusal.
+const std::string manyKeysConfiguration = [] {
+    std::string text = validConfiguration;
+    for (int key = 0; key < 100000; ++key)
+        text += ",key" + std::to_string(key) + "=1";
+    return text;
+}();
+
 class ConfigurationText : public ::testing::TestWithParam<ConfigurationCase>
 {
 protected:
@@ -50,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ConfigurationCase{"server_url=localhost,appid=5a1b2c3d,proxy=none", false},
                       ConfigurationCase{"server_url=localhost,appid=5a1b2c3d,appid=5a1b2c3d", false},
                       ConfigurationCase{"server_url=localhost,appid=5a1b2c3d,", false},
-                      ConfigurationCase{"server_url=localhost,appid", false}, ConfigurationCase{"", false}),
+                      ConfigurationCase{"server_url=localhost,appid", false}, ConfigurationCase{"", false},
+                      ConfigurationCase{manyKeysConfiguration.c_str(), false}),
     CaseNumber());
 
 TEST(LifeCycle, EveryCallBeforeInitOrAfterFiniIsRefused)

@@ -14,6 +14,14 @@ struct RefusedCase
     EngineError error;
 };
 
+// A hundred thousand distinct keys after valid ones; the benchmark times their refusal.
+const std::string manyDistinctKeys = [] {
+    std::string text = "spd=5";
+    for (int key = 0; key < 100000; ++key)
+        text += ",key" + std::to_string(key) + "=1";
+    return text;
+}();
+
 class RefusedParameters : public RunningEngine, public ::testing::WithParamInterface<RefusedCase>
 { };
 
@@ -55,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, RefusedParameters,
                                            RefusedCase{"aue=speex;11", EngineError::InvalidParameterValue},
                                            RefusedCase{"aue=speex-wb;7;7", EngineError::InvalidParameterValue},
                                            RefusedCase{"auf=audio/L16;rate=44100", EngineError::InvalidParameterValue},
-                                           RefusedCase{"auf=audio/L16", EngineError::InvalidParameterValue}),
+                                           RefusedCase{"auf=audio/L16", EngineError::InvalidParameterValue},
+                                           RefusedCase{manyDistinctKeys.c_str(), EngineError::UnknownParameter}),
                          CaseNumber());
 
 TEST_F(SessionParameters, DeskDefaultsOpenASession)
@@ -69,12 +78,26 @@ TEST_F(SessionParameters, DeskDefaultsOpenASession)
 
 TEST_F(SessionParameters, LeftOutKeysKeepTheirDefaults)
 {
-    for (const char* parameters : {"", "ent=intp65", "vcn=vixm", " spd = 3 , vol=10 "}) {
-        std::int32_t error = -1;
-        const char* sessionId = QTTSSessionBegin(parameters, &error);
-        EXPECT_NE(sessionId, nullptr) << parameters;
-        EXPECT_EQ(error, 0) << parameters;
-        QTTSSessionEnd(sessionId, "");
+    // Each text leaves keys out; its pair names the defaults they stand for.
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "ssm=1,ent=vivi21,vcn=viyping,spd=5,vol=5,ttp=text,tte=AUTO,bgs=0,aue=raw,auf=audio/L16;rate=16000"},
+        {"ent=intp65", "ent=intp65,vcn=xiaoyan,spd=5,vol=5,ttp=text,tte=AUTO,bgs=0,auf=audio/L16;rate=16000"},
+        {"vcn=vixm", "ent=vivi21,vcn=vixm,spd=5,vol=5,ttp=text,tte=AUTO,bgs=0,auf=audio/L16;rate=16000"},
+        {" spd = 3 , vol=10 ", "ent=vivi21,vcn=viyping,spd=3,vol=10,ttp=text,tte=AUTO,bgs=0,auf=audio/L16;rate=16000"},
+    };
+    for (const auto& [leftOut, spelledOut] : cases) {
+        SCOPED_TRACE(leftOut);
+        // The first synthesis after a voice is loaded may come out a little differently.
+        synthesize(spelledOut, greetingUtf8);
+        const Synthesis implicit = synthesize(leftOut, greetingUtf8);
+        const Synthesis explicit_ = synthesize(spelledOut, greetingUtf8);
+        ASSERT_EQ(implicit.beginError, 0);
+        ASSERT_EQ(implicit.audioError, 0);
+        ASSERT_EQ(explicit_.audioError, 0);
+        // espeak-ng varies its timing a little from one run to the next, so the same speech is close, not equal.
+        EXPECT_NEAR(double(implicit.samples.size()), double(explicit_.samples.size()), 0.01 * explicit_.samples.size());
+        EXPECT_NEAR(rms(implicit.samples), rms(explicit_.samples), 0.05 * rms(explicit_.samples));
+        EXPECT_NEAR(medianPitch(implicit.samples, 16000), medianPitch(explicit_.samples, 16000), 10.0);
     }
 }
 

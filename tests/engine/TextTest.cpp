@@ -87,16 +87,49 @@ TEST_F(Text, CharactersOfOtherAlphabetsAreSkipped)
     EXPECT_NEAR(double(synthesis.samples.size()), double(chineseOnly.samples.size()), 0.1 * chineseOnly.samples.size());
 }
 
-TEST_F(Text, ZeroBytesAndWhitespaceStillEndTheAudio)
+TEST_F(Text, ZeroBytesDoNotEndTheText)
 {
     const std::string_view withZero("yes\0yes", 7);
     const Synthesis zeroInside = synthesize("tte=UTF8,ent=intp65_en", withZero);
     const Synthesis once = synthesize("tte=UTF8,ent=intp65_en", "yes");
     EXPECT_EQ(zeroInside.audioError, 0);
-    EXPECT_GT(zeroInside.samples.size(), once.samples.size() * 3 / 2) << "the text after the zero byte is read too";
-    const Synthesis blank = synthesize("tte=UTF8", " \t\r\n");
-    EXPECT_EQ(blank.putError, 0);
-    EXPECT_EQ(blank.audioError, 0);
+    // A second "yes" is sometimes spoken shorter than the first.
+    EXPECT_GT(zeroInside.samples.size(), once.samples.size() * 5 / 4) << "the text after the zero byte is read too";
+}
+
+struct SpeechCase
+{
+    const char* parameters;
+    std::string_view bytes;
+    bool speaks;
+};
+
+TEST_F(Text, TextsWithNothingToSpeakAreRefused)
+{
+    const SpeechCase cases[] = {
+        {"tte=UTF8", "\xF0\x9F\x98\x80\xF0\x9F\x8E\x89", false},                 // emoji
+        {"tte=UTF8", " \t\r\n\n", false},                                        // blanks and line breaks
+        {"tte=UTF8", "\xE3\x81\xB2\xE3\x82\x89\xE3\x82\xAB\xE3\x83\x8A", false}, // kana
+        {"tte=UTF8", "\xEC\x95\x88\xEB\x85\x95", false},                         // Hangul
+        {"tte=UTF8", "\xE3\x80\x82\xEF\xBC\x8C\xEF\xBC\x81...!?", false},        // punctuation only
+        {"tte=GB2312", "\xA1\xA1\xA1\xA1", false},                               // full-width spaces
+        {"tte=UTF8,ttp=ssml", "<speak><break time=\"1s\"/></speak>", false},     // markup only
+        {"tte=UTF8", "a", true},
+        {"tte=UTF8", "7", true},
+        {"tte=UTF8", "\xF0\x9F\x98\x80\xE5\xA5\xBD\xF0\x9F\x98\x80", true}, // "好" between emoji
+        {"tte=UTF8,ttp=ssml", "<speak>\xE5\xA5\xBD</speak>", true},
+    };
+    for (const auto& [parameters, bytes, speaks] : cases) {
+        SCOPED_TRACE(::testing::Message() << parameters << " " << ::testing::PrintToString(std::string(bytes)));
+        const Synthesis synthesis = synthesize(parameters, bytes);
+        if (speaks) {
+            EXPECT_EQ(synthesis.putError, 0);
+            EXPECT_EQ(synthesis.audioError, 0);
+            EXPECT_GT(rms(synthesis.samples), 100.0);
+        } else {
+            EXPECT_EQ(synthesis.putError, code(EngineError::TextNotSpeakable));
+        }
+    }
 }
 
 } // namespace

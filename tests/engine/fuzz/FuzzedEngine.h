@@ -1,6 +1,6 @@
 #pragma once
 
-// What both fuzzers share: a running engine and a check that a session's audio ends properly.
+// What the fuzzers of the six functions share: a running engine and a check that a session's audio ends properly.
 
 #include "EngineErrors.h"
 #include "MscLibrary.h"
@@ -32,8 +32,8 @@ inline bool isOneOf(std::int32_t error, std::initializer_list<EngineError> allow
     return false;
 }
 
-// Polls until the audio has ended; every answer must be well formed.
-inline void drainAudio(const char* sessionId)
+// Polls until the audio has ended, or only until its first chunk; every answer must be well formed.
+inline void pollAudio(const char* sessionId, bool untilFirstChunk = false)
 {
     std::int32_t status = 0;
     for (int polls = 0; status != SynthesisStatusDataEnded; ++polls) {
@@ -47,5 +47,7 @@ inline void drainAudio(const char* sessionId)
             require(isOneOf(error, {EngineError::SynthesisTimeout, EngineError::SynthesisFailed}));
             require(status == SynthesisStatusDataEnded);
         }
+        if (untilFirstChunk && chunk)
+            return;
     }
 }

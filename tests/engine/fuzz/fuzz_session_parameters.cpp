@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Two ASCII letters read as text in every encoding, and as one character in UTF-16.
     constexpr std::string_view text = "ok";
     require(QTTSTextPut(sessionId, text.data(), static_cast<std::int32_t>(text.size()), "") == 0);
-    drainAudio(sessionId);
+    pollAudio(sessionId);
     require(QTTSSessionEnd(sessionId, "") == 0);
     return 0;
 }

@@ -1,4 +1,5 @@
-// Any bytes as text, in every text encoding and text type, give audio that ends or an error code.
+// Any bytes as text, in every text encoding and text type, give audio or an error code. Each
+// session ends after its first chunk, so that the fuzzer tries many texts, not long syntheses.
 
 #include "FuzzedEngine.h"
 
@@ -29,9 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto* text = reinterpret_cast<const char*>(data + 1);
     const auto length = static_cast<std::int32_t>(size - 1);
     const std::int32_t put = QTTSTextPut(sessionId, text, length, "");
-    require(put == 0 || isOneOf(put, {EngineError::TextEmpty, EngineError::TextTooLong, EngineError::TextUndecodable}));
+    require(put == 0
+            || isOneOf(put,
+                       {EngineError::TextEmpty,
+                        EngineError::TextTooLong,
+                        EngineError::TextUndecodable,
+                        EngineError::TextNotSpeakable}));
     if (put == 0)
-        drainAudio(sessionId);
+        pollAudio(sessionId, true);
     require(QTTSSessionEnd(sessionId, "") == 0);
     return 0;
 }

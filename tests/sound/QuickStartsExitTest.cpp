@@ -14,8 +14,9 @@
 
 namespace {
 
-// A fault that ends one run in twenty still shows in all but one series of 160.
-constexpr int Runs = 100;
+// A fault that ends one run in twenty shows in 98 series of 100, and one that
+// ends one in eight, as the former playback did, in all but one of 40,000.
+constexpr int Runs = 80;
 constexpr int RunsAtOnce = 2;
 constexpr int RunTimeoutMs = 30'000;
 

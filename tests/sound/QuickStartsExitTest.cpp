@@ -6,6 +6,7 @@
 #include "WaveImages.h"
 
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -45,11 +46,18 @@ TEST(ProgramExit, ClosingRightAfterManyQuickStartsEndsCleanly)
         << "the sound server takes no sound, so the runs would start none";
     platform::StopAllSounds();
 
+    // Only how each run ends counts here; leaks are for the other tests to find,
+    // and looking for them at every exit would take a third of each run's time.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (environment.contains("ASAN_OPTIONS"))
+        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+
     QStringList failures;
     for (int started = 0; started < Runs; started += RunsAtOnce) {
         std::vector<std::unique_ptr<QProcess>> batch;
         for (int each = 0; each < RunsAtOnce; ++each) {
             batch.push_back(std::make_unique<QProcess>());
+            batch.back()->setProcessEnvironment(environment);
             batch.back()->start(QUICK_STARTS_PROGRAM, {});
         }
         for (const auto& run : batch) {

@@ -1,10 +1,10 @@
 #include "SoundPlayback.h"
 
 #include "SoundPlayer.h"
+#include "SoundServer.h"
 #include "SoundWaveImage.h"
 
 #include <QCoreApplication>
-#include <QMediaDevices>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
@@ -17,7 +17,8 @@ namespace {
 // Enough threads that a new sound never waits for an old one to end.
 constexpr int MaxOverlappingSounds = 256;
 
-// The sounds still playing and the pool of threads that play them.
+// The sounds still playing, the pool of threads that play them and their
+// connection to the sound server, which lasts as long as any sound does.
 class SoundPlayers
 {
 public:
@@ -27,15 +28,24 @@ public:
         return players;
     }
 
-    void start(SoundClip clip, const QAudioDevice& output, bool looping)
+    ~SoundPlayers() { stopAll(); }
+
+    bool start(SoundClip clip, bool looping)
     {
+        if (!SoundPlayer::CanPlay(clip.format))
+            return false;
+        QMutexLocker locker(&m_mutex);
+        // A connection that broke is dropped once no sound uses it, and made anew.
+        if (m_playing.isEmpty() && !m_server.isReady())
+            m_server.close();
+        if (!m_server.open() || !m_server.hasDefaultOutput())
+            return false;
+
         auto* player
-            = new SoundPlayer(std::move(clip), output, looping, [this](SoundPlayer* finished) { forget(finished); });
-        {
-            QMutexLocker locker(&m_mutex);
-            m_playing.insert(player);
-        }
+            = new SoundPlayer(std::move(clip), m_server, looping, [this](SoundPlayer* finished) { forget(finished); });
+        m_playing.insert(player);
         m_threads.start(player);
+        return true;
     }
 
     void stopAll()
@@ -46,6 +56,10 @@ public:
                 player->stop();
         }
         m_threads.waitForDone();
+        // With every stream gone, the connection ends too, and with it its thread.
+        QMutexLocker locker(&m_mutex);
+        if (m_playing.isEmpty())
+            m_server.close();
     }
 
 private:
@@ -64,6 +78,7 @@ private:
 
     QMutex m_mutex;
     QSet<SoundPlayer*> m_playing;
+    SoundServer m_server;
     QThreadPool m_threads;
 };
 
@@ -72,13 +87,8 @@ private:
 bool PlayAudioBlock(const QByteArray& wavImage, bool looping)
 {
     std::optional<SoundClip> clip = ParseWaveImage(wavImage);
-    if (!clip || clip->samples.isEmpty())
+    if (!clip || clip->samples.isEmpty() || !SoundPlayers::instance().start(std::move(*clip), looping))
         return false;
-    const QAudioDevice output = QMediaDevices::defaultAudioOutput();
-    if (output.isNull() || !output.isFormatSupported(clip->format))
-        return false;
-
-    SoundPlayers::instance().start(std::move(*clip), output, looping);
     // Sounds must not outlive the application object; re-added for every new one.
     qRemovePostRoutine(StopAllSounds);
     qAddPostRoutine(StopAllSounds);

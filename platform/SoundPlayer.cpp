@@ -1,14 +1,14 @@
 #include "SoundPlayer.h"
 
 #include "SoundSampleSource.h"
+#include "SoundServer.h"
 
-#include <QAudioSink>
-#include <QDeadlineTimer>
-#include <QEventLoop>
-#include <QMutexLocker>
-#include <QTimer>
+#include <pulse/channelmap.h>
+#include <pulse/sample.h>
 
 #include <chrono>
+#include <mutex>
+#include <optional>
 
 namespace platform {
 
@@ -16,18 +16,59 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// How often a sink that took its last samples is asked whether they have sounded.
-constexpr auto DrainCheckInterval = 20ms;
-// How long beyond the clip's rest a stalled sink is given before the sound is ended.
+// How long beyond the clip's length a sink that does not finish playing it is given.
 constexpr auto DrainGrace = 1s;
+
+std::optional<pa_sample_format_t> SampleFormatFor(QAudioFormat::SampleFormat format)
+{
+    switch (format) {
+    case QAudioFormat::UInt8:
+        return PA_SAMPLE_U8;
+    case QAudioFormat::Int16:
+        return PA_SAMPLE_S16LE;
+    case QAudioFormat::Int32:
+        return PA_SAMPLE_S32LE;
+    case QAudioFormat::Float:
+        return PA_SAMPLE_FLOAT32LE;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<pa_sample_spec> SampleSpecFor(const QAudioFormat& format)
+{
+    const std::optional<pa_sample_format_t> sampleFormat = SampleFormatFor(format.sampleFormat());
+    if (!sampleFormat || format.channelCount() <= 0 || format.channelCount() > PA_CHANNELS_MAX
+        || format.sampleRate() <= 0)
+        return std::nullopt;
+    const pa_sample_spec spec{*sampleFormat, quint32(format.sampleRate()), quint8(format.channelCount())};
+    return pa_sample_spec_valid(&spec) ? std::optional(spec) : std::nullopt;
+}
+
+std::chrono::microseconds ClipLength(const SoundClip& clip)
+{
+    const qint64 frames = clip.samples.size() / clip.format.bytesPerFrame();
+    return std::chrono::microseconds(frames * 1'000'000 / clip.format.sampleRate());
+}
+
+bool IsPlaying(pa_stream* stream)
+{
+    return pa_stream_get_state(stream) == PA_STREAM_READY;
+}
 
 }
 
-SoundPlayer::SoundPlayer(SoundClip clip, QAudioDevice output, bool looping, FinishedHandler onFinished)
+bool SoundPlayer::CanPlay(const QAudioFormat& format)
+{
+    return SampleSpecFor(format).has_value();
+}
+
+SoundPlayer::SoundPlayer(SoundClip clip, SoundServer& server, bool looping, FinishedHandler onFinished)
     : m_clip(std::move(clip))
-    , m_output(std::move(output))
+    , m_server(server)
     , m_looping(looping)
     , m_onFinished(std::move(onFinished))
+    , m_clipLength(ClipLength(m_clip))
 { }
 
 void SoundPlayer::run()
@@ -38,58 +79,96 @@ void SoundPlayer::run()
 
 void SoundPlayer::stop()
 {
-    QMutexLocker locker(&m_loopMutex);
+    const std::lock_guard locked(m_server);
     m_stopRequested = true;
-    if (m_loop)
-        QMetaObject::invokeMethod(m_loop, &QEventLoop::quit, Qt::QueuedConnection);
+    m_wake.notify_all();
+}
+
+template <typename Condition>
+void SoundPlayer::waitWhile(Condition condition)
+{
+    while (!m_stopRequested && condition())
+        m_wake.wait(m_server);
 }
 
 void SoundPlayer::play()
 {
-    const qint64 frames = m_clip.samples.size() / m_clip.format.bytesPerFrame();
-    const qint64 clipUSecs = frames * 1'000'000 / m_clip.format.sampleRate();
-    SoundSampleSource source(std::move(m_clip.samples), m_looping);
-    source.open(QIODevice::ReadOnly);
-    QEventLoop loop;
-    if (!enterLoop(&loop))
+    const std::optional<pa_sample_spec> spec = SampleSpecFor(m_clip.format);
+    if (!spec)
         return;
+    // Channels come in the order that WAV files use.
+    pa_channel_map channels;
+    pa_channel_map_init_extend(&channels, spec->channels, PA_CHANNEL_MAP_WAVEEX);
 
-    QAudioSink sink(m_output, m_clip.format);
-    QTimer drainCheck;
-    QDeadlineTimer drainDeadline;
-    // The sink goes idle once it has taken the last samples, which sound a little later.
-    QObject::connect(&sink, &QAudioSink::stateChanged, &loop, [&](QAudio::State state) {
-        if (state == QAudio::StoppedState) {
-            loop.quit();
-        } else if (state == QAudio::IdleState && source.atEnd() && !drainCheck.isActive()) {
-            const auto rest = std::chrono::microseconds(clipUSecs - sink.processedUSecs());
-            drainDeadline.setRemainingTime(std::max(rest, 0us) + DrainGrace);
-            drainCheck.start(DrainCheckInterval);
+    SoundSampleSource source(std::move(m_clip.samples), m_looping);
+
+    const std::lock_guard locked(m_server);
+    if (m_stopRequested)
+        return;
+    pa_stream* stream = pa_stream_new(m_server.context(), "Sound", &*spec, &channels);
+    if (!stream)
+        return;
+    // Each sound is woken only by what happens to its own stream.
+    pa_stream_set_state_callback(
+        stream, [](pa_stream*, void* player) { static_cast<SoundPlayer*>(player)->m_wake.notify_all(); }, this);
+    pa_stream_set_write_callback(
+        stream, [](pa_stream*, size_t, void* player) { static_cast<SoundPlayer*>(player)->m_wake.notify_all(); }, this);
+    if (pa_stream_connect_playback(stream, nullptr, nullptr, PA_STREAM_NOFLAGS, nullptr, nullptr) == 0) {
+        waitWhile([stream] { return pa_stream_get_state(stream) == PA_STREAM_CREATING; });
+        feed(stream, source);
+        if (!m_looping)
+            drain(stream);
+    }
+    pa_stream_set_state_callback(stream, nullptr, nullptr);
+    pa_stream_set_write_callback(stream, nullptr, nullptr);
+    pa_stream_disconnect(stream);
+    pa_stream_unref(stream);
+}
+
+void SoundPlayer::feed(pa_stream* stream, SoundSampleSource& source)
+{
+    const qsizetype frameSize = m_clip.format.bytesPerFrame();
+    // All the server takes goes at once, so the sound starts without waiting for a later round.
+    while (!m_stopRequested && IsPlaying(stream) && !source.atEnd()) {
+        const size_t writable = pa_stream_writable_size(stream);
+        qsizetype room = writable == size_t(-1) ? 0 : qsizetype(writable) - qsizetype(writable) % frameSize;
+        while (room > 0 && !source.atEnd()) {
+            const QByteArrayView piece = source.next(room);
+            if (pa_stream_write(stream, piece.data(), size_t(piece.size()), nullptr, 0, PA_SEEK_RELATIVE) < 0)
+                return;
+            room -= piece.size();
         }
-    });
-    QObject::connect(&drainCheck, &QTimer::timeout, &loop, [&] {
-        if (sink.processedUSecs() >= clipUSecs || drainDeadline.hasExpired())
-            loop.quit();
-    });
-
-    sink.start(&source);
-    if (sink.state() != QAudio::StoppedState)
-        loop.exec();
-    leaveLoop();
-    sink.stop();
+        // The server asks for more once it has played some.
+        if (!source.atEnd())
+            m_wake.wait(m_server);
+    }
 }
 
-bool SoundPlayer::enterLoop(QEventLoop* loop)
+void SoundPlayer::drain(pa_stream* stream)
 {
-    QMutexLocker locker(&m_loopMutex);
-    m_loop = m_stopRequested ? nullptr : loop;
-    return m_loop != nullptr;
-}
-
-void SoundPlayer::leaveLoop()
-{
-    QMutexLocker locker(&m_loopMutex);
-    m_loop = nullptr;
+    if (m_stopRequested || !IsPlaying(stream))
+        return;
+    const auto drained = [](pa_stream*, int, void* data) {
+        auto* player = static_cast<SoundPlayer*>(data);
+        player->m_drained = true;
+        player->m_wake.notify_all();
+    };
+    const auto timedOut = [](pa_mainloop_api*, pa_time_event*, const timeval*, void* data) {
+        auto* player = static_cast<SoundPlayer*>(data);
+        player->m_drainTimedOut = true;
+        player->m_wake.notify_all();
+    };
+    // Draining also starts a clip shorter than the server's pre-buffer.
+    pa_operation* operation = pa_stream_drain(stream, drained, this);
+    if (!operation)
+        return;
+    pa_time_event* deadline = m_server.startTimer(m_clipLength + DrainGrace, timedOut, this);
+    waitWhile([&] { return !m_drained && !m_drainTimedOut && IsPlaying(stream); });
+    m_server.stopTimer(deadline);
+    // An answer that comes later must not reach this player any more.
+    if (pa_operation_get_state(operation) == PA_OPERATION_RUNNING)
+        pa_operation_cancel(operation);
+    pa_operation_unref(operation);
 }
 
 }

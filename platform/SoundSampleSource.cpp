@@ -1,43 +1,27 @@
 #include "SoundSampleSource.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace platform {
 
-SoundSampleSource::SoundSampleSource(QByteArray samples, bool looping, QObject* parent)
-    : QIODevice(parent)
-    , m_samples(std::move(samples))
+SoundSampleSource::SoundSampleSource(QByteArray samples, bool looping)
+    : m_samples(std::move(samples))
     , m_looping(looping && !m_samples.isEmpty())
 { }
 
-qint64 SoundSampleSource::bytesAvailable() const
+QByteArrayView SoundSampleSource::next(qsizetype maxBytes)
 {
-    // A loop never runs dry: at least one more round is always there.
-    const qint64 left = m_looping ? m_samples.size() : m_samples.size() - m_position;
-    return left + QIODevice::bytesAvailable();
+    if (m_looping && m_position == m_samples.size())
+        m_position = 0;
+    const qsizetype size = std::clamp<qsizetype>(maxBytes, 0, m_samples.size() - m_position);
+    const QByteArrayView piece(m_samples.constData() + m_position, size);
+    m_position += size;
+    return piece;
 }
 
-qint64 SoundSampleSource::readData(char* data, qint64 maxSize)
+bool SoundSampleSource::atEnd() const
 {
-    qint64 copied = 0;
-    while (copied < maxSize) {
-        if (m_position == m_samples.size()) {
-            if (!m_looping)
-                break;
-            m_position = 0;
-        }
-        const qint64 chunk = std::min<qint64>(maxSize - copied, m_samples.size() - m_position);
-        std::memcpy(data + copied, m_samples.constData() + m_position, size_t(chunk));
-        m_position += chunk;
-        copied += chunk;
-    }
-    return copied;
-}
-
-qint64 SoundSampleSource::writeData(const char*, qint64)
-{
-    return -1;
+    return !m_looping && m_position == m_samples.size();
 }
 
 }

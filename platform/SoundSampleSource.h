@@ -1,22 +1,21 @@
 #pragma once
 
 #include <QByteArray>
-#include <QIODevice>
+#include <QByteArrayView>
 
 namespace platform {
 
-// Hands a clip's samples to an audio sink once, or over and over when looping.
-class SoundSampleSource : public QIODevice
+// Hands out a clip's samples piece by piece, once or over and over when looping.
+class SoundSampleSource
 {
 public:
-    SoundSampleSource(QByteArray samples, bool looping, QObject* parent = nullptr);
+    SoundSampleSource(QByteArray samples, bool looping);
 
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override;
+    // The next piece of at most maxBytes, straight from the clip; empty once it is all handed out.
+    QByteArrayView next(qsizetype maxBytes);
 
-protected:
-    qint64 readData(char* data, qint64 maxSize) override;
-    qint64 writeData(const char* data, qint64 maxSize) override;
+    // A loop never ends; a clip ends once its last sample was handed out.
+    bool atEnd() const;
 
 private:
     QByteArray m_samples;

@@ -20,6 +20,7 @@ TEST(ApplicationExit, EndsEverySoundStillPlaying)
     if (!qEnvironmentVariableIsSet("PULSE_SERVER"))
         GTEST_SKIP() << "PULSE_SERVER is not set: no sound server to play into";
     const PcmLayout layout;
+    const int before = ThreadCount();
     int idle = 0;
     {
         int argc = 1;
@@ -34,8 +35,9 @@ TEST(ApplicationExit, EndsEverySoundStillPlaying)
         ASSERT_TRUE(PlayAudioBlock(WaveImage(layout, Tone(layout, 600, 250)), true));
         ASSERT_EQ(ThreadCount(), idle + 1);
     }
-    // The ended thread may still be leaving the system for a moment.
-    EXPECT_TRUE(WaitForThreadCount(idle, 500ms)) << ThreadCount() << " threads, " << idle << " expected";
+    // Neither the sound's thread nor the one that talks to the sound server outlives
+    // the application; an ended thread may still be leaving the system for a moment.
+    EXPECT_TRUE(WaitForThreadCount(before, 500ms)) << ThreadCount() << " threads, " << before << " expected";
 }
 
 }

@@ -177,10 +177,16 @@ Measurement speakWithEngine(const std::string& text)
     return measurement;
 }
 
-Measurement measureEngine(const std::string& text)
+// Starts the engine and speaks the beginning of the text once, which loads the voice.
+void startWarmEngine(const std::string& text)
 {
     QTTSInit(configuration);
-    speakWithEngine(text.substr(0, 300)); // warm-up: loads the voice
+    speakWithEngine(text.substr(0, 300));
+}
+
+Measurement measureEngine(const std::string& text)
+{
+    startWarmEngine(text);
     Measurement best;
     for (int i = 0; i < synthesesPerProcess; ++i) {
         const Measurement measurement = speakWithEngine(text);
@@ -207,8 +213,7 @@ Measurement measureEngineMemory(const std::string& text)
 // text put to its first chunk, which the worker can give only after it has made the first text.
 Measurement measureBehindStalledCaller(const std::string& text)
 {
-    QTTSInit(configuration);
-    speakWithEngine(text.substr(0, 300)); // warm-up: loads the voice
+    startWarmEngine(text);
     std::int32_t error = 0;
     const char* stalled = QTTSSessionBegin(sessionParameters, &error);
     QTTSTextPut(stalled, text.data(), static_cast<std::int32_t>(text.size()), "");
@@ -229,8 +234,7 @@ Measurement measureBehindStalledCaller(const std::string& text)
 // second caller queues a short text right behind, which comes as soon as the worker is free.
 Measurement measureUnpolledText(const std::string& text)
 {
-    QTTSInit(configuration);
-    speakWithEngine(text.substr(0, 300)); // warm-up: loads the voice
+    startWarmEngine(text);
     std::int32_t error = 0;
     const char* unpolled = QTTSSessionBegin(sessionParameters, &error);
     const char* next = QTTSSessionBegin(sessionParameters, &error);

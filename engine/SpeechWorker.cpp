@@ -1,5 +1,8 @@
 #include "SpeechWorker.h"
 
+#include "ImportReplacement.h"
+#include "WorkerEvents.h"
+
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
@@ -33,6 +36,23 @@ int onSamples(short* samples, int count, espeak_EVENT*)
     return 0;
 }
 
+// Stands in for libpcaudio's search for an audio device: there is none to be had.
+void* noAudioDevice(const char*, const char*, const char*)
+{
+    return nullptr;
+}
+
+// espeak-ng 1.51 looks for an audio device whenever its output is set up, even for synchronous
+// output, which it never plays: the search connects to the sound server and waits up to 30 s
+// for one that does not answer. For this one call that search finds no device.
+espeak_ng_STATUS initializeOutputWithoutAudioDevice()
+{
+    const ImportReplacement noDevice(reinterpret_cast<const void*>(&espeak_ng_InitializeOutput),
+                                     "create_audio_device_object",
+                                     reinterpret_cast<void*>(&noAudioDevice));
+    return espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, bufferMilliseconds, nullptr);
+}
+
 EngineError loadEspeak()
 {
     if (espeakLoaded)
@@ -40,7 +60,7 @@ EngineError loadEspeak()
     espeak_ng_InitializePath(nullptr);
     if (espeak_ng_Initialize(nullptr) != ENS_OK)
         return EngineError::EngineStartFailed;
-    if (espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, bufferMilliseconds, nullptr) != ENS_OK)
+    if (initializeOutputWithoutAudioDevice() != ENS_OK)
         return EngineError::EngineStartFailed;
     if (espeak_ng_GetSampleRate() != SpeechWorker::sampleRate)
         return EngineError::EngineStartFailed;
@@ -169,6 +189,8 @@ void SpeechWorker::synthesize(SynthesisJob& job)
         job.finish(EngineError::SynthesisFailed);
         return;
     }
+    if (WorkerEvents* events = workerEvents())
+        events->synthesisBegun();
     const unsigned int flags = espeakCHARS_UTF8 | (request.ssml ? espeakSSML : 0);
     currentJob = &job;
     const espeak_ng_STATUS status = espeak_ng_Synthesize(

@@ -1,5 +1,7 @@
 #include "SynthesisJob.h"
 
+#include "WorkerEvents.h"
+
 SynthesisJob::SynthesisJob(SpeechRequest request, std::chrono::milliseconds timeout)
     : m_request(std::move(request))
     , m_timeout(timeout)
@@ -18,8 +20,10 @@ void SynthesisJob::append(std::span<const std::int16_t> samples)
 {
     std::unique_lock lock(m_mutex);
     // Making audio far ahead of the session would only pile it up in memory, unless others wait.
-    m_roomMade.wait_until(
-        lock, m_deadline, [this] { return m_ended || !m_holdingBack || m_samples.size() < mostSamplesAhead; });
+    const auto mayGoOn = [this] { return m_ended || !m_holdingBack || m_samples.size() < mostSamplesAhead; };
+    if (WorkerEvents* events = workerEvents(); events && !mayGoOn())
+        events->waitingForCaller();
+    m_roomMade.wait_until(lock, m_deadline, mayGoOn);
     if (m_ended)
         return;
     if (isOverdue()) {

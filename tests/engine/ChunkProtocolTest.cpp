@@ -11,15 +11,6 @@ namespace {
 using ChunkProtocol = RunningEngine;
 using Clock = std::chrono::steady_clock;
 
-// About two thousand bytes of Chinese, read slowly: a synthesis that keeps the worker busy a while.
-std::string longChineseText()
-{
-    std::string text;
-    while (text.size() < 2000)
-        text += "\xE5\x90\x84\xE4\xBD\x8D\xE9\xA1\xBE\xE5\xAE\xA2\xEF\xBC\x8C"; // "各位顾客，"
-    return text;
-}
-
 const char* beginSession(const char* parameters)
 {
     std::int32_t error = 0;
@@ -68,39 +59,6 @@ TEST_F(ChunkProtocol, StatusTwoComesOnceWithTheLastChunkAndThenStays)
         EXPECT_EQ(after.status, SynthesisStatusDataEnded);
         EXPECT_EQ(after.error, 0);
     }
-    EXPECT_EQ(QTTSSessionEnd(sessionId, ""), 0);
-}
-
-TEST_F(ChunkProtocol, AChunkStaysIntactWhileTheSynthesisGoesOn)
-{
-    const std::string text = longChineseText();
-    const char* sessionId = beginSession("tte=UTF8,spd=0");
-    ASSERT_EQ(QTTSTextPut(sessionId, text.data(), text.size(), ""), 0);
-    Poll first;
-    do
-        first = poll(sessionId);
-    while (first.length == 0 && first.status != SynthesisStatusDataEnded);
-    ASSERT_GT(first.length, 0);
-    ASSERT_NE(first.status, SynthesisStatusDataEnded) << "the text is long enough to come in several chunks";
-
-    const std::vector<char> copy(static_cast<const char*>(first.chunk),
-                                 static_cast<const char*>(first.chunk) + first.length);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(std::memcmp(first.chunk, copy.data(), copy.size()), 0);
-    EXPECT_EQ(QTTSSessionEnd(sessionId, ""), 0);
-}
-
-TEST_F(ChunkProtocol, TheEngineMakesOnlyAFewSecondsOfAudioAheadOfTheCaller)
-{
-    const std::string text = longChineseText();
-    const char* sessionId = beginSession("tte=UTF8,auf=audio/L16;rate=16000");
-    ASSERT_EQ(QTTSTextPut(sessionId, text.data(), text.size(), ""), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // long enough to make all five minutes
-    const Poll held = poll(sessionId);
-    const std::int32_t bytesPerSecond = 2 * 16000;
-    EXPECT_GT(held.length, 5 * bytesPerSecond);
-    EXPECT_LT(held.length, 11 * bytesPerSecond);
-    EXPECT_EQ(held.status, 1);
     EXPECT_EQ(QTTSSessionEnd(sessionId, ""), 0);
 }
 

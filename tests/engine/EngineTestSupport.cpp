@@ -3,6 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+std::string longChineseText()
+{
+    std::string text;
+    while (text.size() < 2000)
+        text += "\xE5\x90\x84\xE4\xBD\x8D\xE9\xA1\xBE\xE5\xAE\xA2\xEF\xBC\x8C"; // "各位顾客，"
+    return text;
+}
+
 Synthesis synthesize(const std::string& parameters, std::string_view text)
 {
     Synthesis synthesis;

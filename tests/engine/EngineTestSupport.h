@@ -58,6 +58,9 @@ struct Synthesis
     int chunks = 0;
 };
 
+// About two thousand bytes of Chinese in UTF-8: a synthesis that keeps the worker busy a while.
+std::string longChineseText();
+
 // Opens a session, puts the text, polls until the end or an error, and ends the session.
 Synthesis synthesize(const std::string& parameters, std::string_view text);
 

@@ -17,8 +17,8 @@ namespace {
 // Enough threads that a new sound never waits for an old one to end.
 constexpr int MaxOverlappingSounds = 256;
 
-// The sounds still playing, the pool of threads that play them and their
-// connection to the sound server, which lasts as long as any sound does.
+// The sounds still playing, the pool of threads that play them and the
+// connection to the sound server that they share.
 class SoundPlayers
 {
 public:
@@ -30,22 +30,14 @@ public:
 
     ~SoundPlayers() { stopAll(); }
 
-    bool start(SoundClip clip, bool looping)
+    void start(SoundClip clip, bool looping)
     {
-        if (!SoundPlayer::CanPlay(clip.format))
-            return false;
-        QMutexLocker locker(&m_mutex);
-        // A connection that broke is dropped once no sound uses it, and made anew.
-        if (m_playing.isEmpty() && !m_server.isReady())
-            m_server.close();
-        if (!m_server.open() || !m_server.hasDefaultOutput())
-            return false;
-
         auto* player
             = new SoundPlayer(std::move(clip), m_server, looping, [this](SoundPlayer* finished) { forget(finished); });
+        // The player connects and waits on the server on its own thread, never on this one.
+        const QMutexLocker locker(&m_mutex);
         m_playing.insert(player);
         m_threads.start(player);
-        return true;
     }
 
     void stopAll()
@@ -56,10 +48,8 @@ public:
                 player->stop();
         }
         m_threads.waitForDone();
-        // With every stream gone, the connection ends too, and with it its thread.
-        QMutexLocker locker(&m_mutex);
-        if (m_playing.isEmpty())
-            m_server.close();
+        // With every sound gone, the connection ends too, and with it its thread.
+        m_server.close();
     }
 
 private:
@@ -87,8 +77,9 @@ private:
 bool PlayAudioBlock(const QByteArray& wavImage, bool looping)
 {
     std::optional<SoundClip> clip = ParseWaveImage(wavImage);
-    if (!clip || clip->samples.isEmpty() || !SoundPlayers::instance().start(std::move(*clip), looping))
+    if (!clip || clip->samples.isEmpty())
         return false;
+    SoundPlayers::instance().start(std::move(*clip), looping);
     // Sounds must not outlive the application object; re-added for every new one.
     qRemovePostRoutine(StopAllSounds);
     qAddPostRoutine(StopAllSounds);

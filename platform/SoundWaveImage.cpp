@@ -4,7 +4,6 @@
 #include <QtEndian>
 
 #include <algorithm>
-#include <limits>
 
 namespace platform {
 
@@ -26,36 +25,33 @@ quint32 ReadU32(QByteArrayView bytes, qsizetype offset)
     return qFromLittleEndian<quint32>(bytes.data() + offset);
 }
 
-QAudioFormat::SampleFormat SampleFormatForBits(quint16 bitsPerSample)
+// WAV keeps 8-bit samples unsigned and wider ones signed, all little-endian.
+std::optional<pa_sample_format_t> SampleFormatForBits(quint16 bitsPerSample)
 {
     switch (bitsPerSample) {
     case 8:
-        return QAudioFormat::UInt8;
+        return PA_SAMPLE_U8;
     case 16:
-        return QAudioFormat::Int16;
+        return PA_SAMPLE_S16LE;
     case 32:
-        return QAudioFormat::Int32;
+        return PA_SAMPLE_S32LE;
     default:
-        return QAudioFormat::Unknown;
+        return std::nullopt;
     }
 }
 
-std::optional<QAudioFormat> ParseFormatChunk(QByteArrayView body)
+std::optional<pa_sample_spec> ParseFormatChunk(QByteArrayView body)
 {
     if (body.size() < PcmFormatSize || ReadU16(body, 0) != PcmFormatTag)
         return std::nullopt;
     const quint16 channels = ReadU16(body, 2);
     const quint32 sampleRate = ReadU32(body, 4);
-    const QAudioFormat::SampleFormat sampleFormat = SampleFormatForBits(ReadU16(body, 14));
-    if (channels == 0 || sampleRate == 0 || sampleRate > quint32(std::numeric_limits<int>::max())
-        || sampleFormat == QAudioFormat::Unknown)
+    const std::optional<pa_sample_format_t> sampleFormat = SampleFormatForBits(ReadU16(body, 14));
+    if (!sampleFormat || channels > PA_CHANNELS_MAX)
         return std::nullopt;
-
-    QAudioFormat format;
-    format.setSampleRate(int(sampleRate));
-    format.setChannelCount(channels);
-    format.setSampleFormat(sampleFormat);
-    return format;
+    const pa_sample_spec spec{*sampleFormat, sampleRate, quint8(channels)};
+    // No channels, no rate or a rate beyond what the server takes.
+    return pa_sample_spec_valid(&spec) ? std::optional(spec) : std::nullopt;
 }
 
 }
@@ -67,17 +63,17 @@ std::optional<SoundClip> ParseWaveImage(const QByteArray& wavImage)
         || image.sliced(8, 4) != QByteArrayView("WAVE"))
         return std::nullopt;
 
-    std::optional<QAudioFormat> format;
+    std::optional<pa_sample_spec> spec;
     std::optional<QByteArrayView> data;
     qsizetype offset = FirstChunkOffset;
-    while (offset + ChunkHeaderSize <= image.size() && !(format && data)) {
+    while (offset + ChunkHeaderSize <= image.size() && !(spec && data)) {
         const QByteArrayView id = image.sliced(offset, 4);
         const qsizetype bodyStart = offset + ChunkHeaderSize;
         const qsizetype bodySize = std::min<qsizetype>(ReadU32(image, offset + 4), image.size() - bodyStart);
         const QByteArrayView body = image.sliced(bodyStart, bodySize);
-        if (id == QByteArrayView("fmt ") && !format) {
-            format = ParseFormatChunk(body);
-            if (!format)
+        if (id == QByteArrayView("fmt ") && !spec) {
+            spec = ParseFormatChunk(body);
+            if (!spec)
                 return std::nullopt;
         } else if (id == QByteArrayView("data") && !data) {
             data = body;
@@ -85,11 +81,11 @@ std::optional<SoundClip> ParseWaveImage(const QByteArray& wavImage)
         // Chunk bodies of odd length are followed by a pad byte.
         offset = bodyStart + bodySize + (bodySize & 1);
     }
-    if (!format || !data)
+    if (!spec || !data)
         return std::nullopt;
 
-    const qsizetype frameSize = format->bytesPerFrame();
-    return SoundClip{*format, QByteArray(data->data(), data->size() - data->size() % frameSize)};
+    const qsizetype frameSize = qsizetype(pa_frame_size(&*spec));
+    return SoundClip{*spec, QByteArray(data->data(), data->size() - data->size() % frameSize)};
 }
 
 }

@@ -1,5 +1,6 @@
 #include "SoundPlayback.h"
 
+#include "ProcessThreads.h"
 #include "WaveImages.h"
 
 #include <QCoreApplication>
@@ -9,13 +10,18 @@
 
 namespace {
 
+using namespace std::chrono_literals;
 using namespace soundtest;
 
-TEST(NoOutputDevice, PlayAudioBlockStartsNothing)
+TEST(NoOutputDevice, SoundEndsByItselfInSilence)
 {
     const PcmLayout layout;
+    const int before = ThreadCount();
 
-    EXPECT_FALSE(platform::PlayAudioBlock(WaveImage(layout, Tone(layout, 600, 200))));
+    EXPECT_TRUE(platform::PlayAudioBlock(WaveImage(layout, Tone(layout, 600, 200))))
+        << "a valid image is taken for playing, whatever the server does";
+    // Neither the sound's thread nor a connection that failed is kept.
+    EXPECT_TRUE(WaitForThreadCount(before, 20s)) << ThreadCount() << " threads, " << before << " expected";
     platform::StopAllSounds();
 }
 

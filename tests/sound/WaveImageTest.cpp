@@ -24,7 +24,7 @@ struct FormatCase
 {
     const char* name;
     PcmLayout layout;
-    QAudioFormat::SampleFormat sampleFormat;
+    pa_sample_format_t sampleFormat;
 };
 
 class WaveImageFormat : public testing::TestWithParam<FormatCase>
@@ -33,24 +33,26 @@ class WaveImageFormat : public testing::TestWithParam<FormatCase>
 TEST_P(WaveImageFormat, TakesRateChannelsAndBitsFromTheFmtChunk)
 {
     const FormatCase& format = GetParam();
-    const QByteArray samples = Bytes(24);
+    const QByteArray samples = Bytes(128); // whole frames of every layout
 
     const auto clip = ParseWaveImage(WaveImage(format.layout, samples));
 
     ASSERT_TRUE(clip);
-    EXPECT_EQ(clip->format.sampleRate(), int(format.layout.sampleRate));
-    EXPECT_EQ(clip->format.channelCount(), format.layout.channels);
-    EXPECT_EQ(clip->format.sampleFormat(), format.sampleFormat);
+    EXPECT_EQ(clip->spec.rate, format.layout.sampleRate);
+    EXPECT_EQ(clip->spec.channels, format.layout.channels);
+    EXPECT_EQ(clip->spec.format, format.sampleFormat);
     EXPECT_EQ(clip->samples, samples);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, WaveImageFormat,
-                         testing::Values(FormatCase{"Mono16At8000", {1, 8000, 16}, QAudioFormat::Int16},
-                                         FormatCase{"Mono16At16000", {1, 16000, 16}, QAudioFormat::Int16},
-                                         FormatCase{"Stereo16At44100", {2, 44100, 16}, QAudioFormat::Int16},
-                                         FormatCase{"Mono8At11025", {1, 11025, 8}, QAudioFormat::UInt8},
-                                         FormatCase{"Stereo32At48000", {2, 48000, 32}, QAudioFormat::Int32}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, WaveImageFormat,
+    testing::Values(FormatCase{"Mono16At8000", {1, 8000, 16}, PA_SAMPLE_S16LE},
+                    FormatCase{"Mono16At16000", {1, 16000, 16}, PA_SAMPLE_S16LE},
+                    FormatCase{"Stereo16At44100", {2, 44100, 16}, PA_SAMPLE_S16LE},
+                    FormatCase{"Mono8At11025", {1, 11025, 8}, PA_SAMPLE_U8},
+                    FormatCase{"Stereo32At48000", {2, 48000, 32}, PA_SAMPLE_S32LE},
+                    FormatCase{"MostChannelsAtHighestRate", {PA_CHANNELS_MAX, PA_RATE_MAX, 16}, PA_SAMPLE_S16LE}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WaveImage, FindsChunksPastOthersAndTheirPadBytes)
 {
@@ -62,7 +64,7 @@ TEST(WaveImage, FindsChunksPastOthersAndTheirPadBytes)
                                      Chunk("data", samples) + list + Chunk("fmt ", FormatBody({}))}) {
         const auto clip = ParseWaveImage(RiffImage(chunks));
         ASSERT_TRUE(clip);
-        EXPECT_EQ(clip->format.sampleRate(), 8000);
+        EXPECT_EQ(clip->spec.rate, 8000u);
         EXPECT_EQ(clip->samples, samples);
     }
 }
@@ -126,6 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"TwentyFourBits", WaveImage({1, 8000, 24}, Bytes(6))},
         RejectCase{"NoChannels", WaveImage({0, 8000, 16}, Bytes(8))},
         RejectCase{"NoSampleRate", WaveImage({1, 0, 16}, Bytes(8))},
+        RejectCase{"MoreChannelsThanTheServerMixes", WaveImage({PA_CHANNELS_MAX + 1, 8000, 16}, Bytes(66))},
+        RejectCase{"RateBeyondWhatTheServerTakes", WaveImage({1, 2 * PA_RATE_MAX, 16}, Bytes(8))},
         RejectCase{"ShortFmtChunk", RiffImage(Chunk("fmt ", FormatBody({}).first(14)) + Chunk("data", Bytes(8)))}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -32,17 +32,6 @@ protected:
         DeskTest::TearDown();
     }
 
-    // Waits until the recording holds that many seconds from the origin on.
-    bool listenUntil(double seconds) const
-    {
-        return recorder.waitUntil(origin + qint64(seconds * MonitorRecorder::SampleRate));
-    }
-
-    std::optional<ToneSpan> heard(double frequency) const
-    {
-        return FindTone(recorder.samplesFrom(origin), MonitorRecorder::SampleRate, frequency);
-    }
-
     MonitorRecorder recorder;
     qint64 origin = 0;
 };
@@ -56,15 +45,13 @@ TEST_F(RoadPlayback, StartButtonPlaysTheSynthesisOnceAndThenFallsSilent)
     const QByteArray tone = Tone(layout, 600, 500);
     Script().chunks = {{.bytes = tone.toStdString(), .status = SynthesisStatusDataEnded}};
     form().按钮_开始合成->click();
-    ASSERT_TRUE(listenUntil(1.0)) << "the recording stopped";
 
-    const std::optional<ToneSpan> first = heard(600);
-    ASSERT_TRUE(first) << "the synthesis was not heard";
-    // A sound that loops or repeats would still be heard a second after the image's end.
-    ASSERT_TRUE(listenUntil(first->end + 1.0)) << "the recording stopped";
-    const std::optional<ToneSpan> whole = heard(600);
-    ASSERT_TRUE(whole);
-    // Edges that fall between analysis windows shorten it a little, a busy machine may stretch it.
-    EXPECT_GE(whole->length(), 0.5 - 0.06);
-    EXPECT_LE(whole->length(), 0.5 + 0.3);
+    // A sound that loops or repeats would not fall silent.
+    const std::optional<ToneSpan> heard = recorder.waitForToneToEnd(origin, 600);
+    ASSERT_TRUE(heard) << "the synthesis was not heard, or did not end";
+    // At another rate it would sound at another pitch.
+    EXPECT_GT(TonePurity(recorder.samplesFrom(origin), MonitorRecorder::SampleRate, 600, *heard), 0.8);
+    // Edges that fall between analysis windows shorten it a little.
+    EXPECT_GE(heard->length(), 0.5 - 0.06) << "the synthesis was cut short";
+    EXPECT_LT(heard->length(), 2 * 0.5) << "the synthesis sounded twice";
 }

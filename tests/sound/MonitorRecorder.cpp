@@ -61,4 +61,35 @@ QList<qint16> MonitorRecorder::samplesFrom(qint64 position) const
     return samples;
 }
 
+template <typename Condition>
+std::optional<ToneSpan> MonitorRecorder::waitForHeard(qint64 from, double frequency, std::chrono::milliseconds timeout,
+                                                      Condition done) const
+{
+    const QDeadlineTimer deadline(timeout);
+    while (true) {
+        const QList<qint16> samples = samplesFrom(from);
+        const std::optional<ToneSpan> tone = FindTone(samples, SampleRate, frequency);
+        if (tone && done(*tone, double(samples.size()) / SampleRate))
+            return tone;
+        if (deadline.hasExpired() || m_parec.state() != QProcess::Running)
+            return std::nullopt;
+        QThread::msleep(20);
+    }
+}
+
+std::optional<ToneSpan> MonitorRecorder::waitForTone(qint64 from, double frequency, double lastingSeconds,
+                                                     std::chrono::milliseconds timeout) const
+{
+    return waitForHeard(
+        from, frequency, timeout, [lastingSeconds](ToneSpan tone, double) { return tone.length() >= lastingSeconds; });
+}
+
+std::optional<ToneSpan> MonitorRecorder::waitForToneToEnd(qint64 from, double frequency, double silentSeconds,
+                                                          std::chrono::milliseconds timeout) const
+{
+    return waitForHeard(from, frequency, timeout, [silentSeconds](ToneSpan tone, double recorded) {
+        return recorded >= tone.end + silentSeconds;
+    });
+}
+
 }

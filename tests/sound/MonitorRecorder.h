@@ -1,10 +1,13 @@
 #pragma once
 
+#include "ToneDetector.h"
+
 #include <QList>
 #include <QProcess>
 #include <QTemporaryFile>
 
 #include <chrono>
+#include <optional>
 
 namespace soundtest {
 
@@ -28,7 +31,21 @@ public:
 
     QList<qint16> samplesFrom(qint64 position) const;
 
+    // Waits until the tone, recorded from the position on, has sounded for at
+    // least the given seconds; nothing when it has not before the timeout.
+    std::optional<ToneSpan> waitForTone(qint64 from, double frequency, double lastingSeconds = 0,
+                                        std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
+    // Waits until the tone, recorded from the position on, has sounded and then
+    // been silent for the given seconds; nothing when it has not ended before the timeout.
+    std::optional<ToneSpan> waitForToneToEnd(qint64 from, double frequency, double silentSeconds = 1.0,
+                                             std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
+
 private:
+    // Waits until what was heard of the tone, and how many seconds were recorded, satisfy the condition.
+    template <typename Condition>
+    std::optional<ToneSpan> waitForHeard(qint64 from, double frequency, std::chrono::milliseconds timeout,
+                                         Condition done) const;
+
     QTemporaryFile m_file;
     QProcess m_parec;
 };

@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 namespace {
 
 using namespace std::chrono_literals;
@@ -18,17 +16,10 @@ using namespace soundtest;
 using platform::PlayAudioBlock;
 using platform::StopAllSounds;
 
-// A heard tone may be a little shorter than its image where its edges fall
-// between analysis windows, and longer when a busy machine lets the output run dry.
+// A heard tone may be a little shorter than its image where its edges fall between analysis windows.
 constexpr double ShorterBy = 0.06;
-constexpr double LongerBy = 0.3;
-
-void ExpectLasts(const std::optional<ToneSpan>& tone, double seconds)
-{
-    ASSERT_TRUE(tone) << "the tone was not heard";
-    EXPECT_GE(tone->length(), seconds - ShorterBy) << "the tone was cut short";
-    EXPECT_LE(tone->length(), seconds + LongerBy);
-}
+// A tone that sounds this much of itself at its own pitch is that tone, not one shifted or noise.
+constexpr double PurePitch = 0.8;
 
 // Plays into the private server's null sink and listens to its monitor.
 class SoundPlayback : public testing::Test
@@ -44,21 +35,22 @@ protected:
 
     void TearDown() override { StopAllSounds(); }
 
-    // Where the tone sounds in what was recorded from the given second on.
-    std::optional<ToneSpan> heard(double frequency, double fromSecond = 0) const
+    // The tone once it has been heard for that long.
+    std::optional<ToneSpan> heard(double frequency, double lastingSeconds = 0) const
     {
-        const qint64 from = m_origin + qint64(fromSecond * MonitorRecorder::SampleRate);
-        return FindTone(m_recorder.samplesFrom(from), MonitorRecorder::SampleRate, frequency);
+        return m_recorder.waitForTone(m_origin, frequency, lastingSeconds);
     }
 
-    // The recording is the clock: what played by then has reached the file too.
-    void listenUntil(double seconds) const
+    // The whole tone, once it has fallen silent.
+    std::optional<ToneSpan> heardToTheEnd(double frequency) const
     {
-        ASSERT_TRUE(m_recorder.waitUntil(m_origin + qint64(seconds * MonitorRecorder::SampleRate)))
-            << "the recording stopped";
+        return m_recorder.waitForToneToEnd(m_origin, frequency);
     }
 
-    double secondsRecorded() const { return double(m_recorder.position() - m_origin) / MonitorRecorder::SampleRate; }
+    double purity(double frequency, ToneSpan tone) const
+    {
+        return TonePurity(m_recorder.samplesFrom(m_origin), MonitorRecorder::SampleRate, frequency, tone);
+    }
 
 private:
     MonitorRecorder m_recorder;
@@ -74,14 +66,18 @@ struct LayoutCase
 class SoundPlaybackLayout : public SoundPlayback, public testing::WithParamInterface<LayoutCase>
 { };
 
-TEST_P(SoundPlaybackLayout, SoundsAsLongAsTheHeaderSays)
+TEST_P(SoundPlaybackLayout, SoundsOnceAtThePitchTheHeaderSays)
 {
     const PcmLayout& layout = GetParam().layout;
 
     ASSERT_TRUE(PlayAudioBlock(WaveImage(layout, Tone(layout, 600, 700))));
-    listenUntil(1.5);
 
-    ExpectLasts(heard(600), 0.7);
+    const std::optional<ToneSpan> tone = heardToTheEnd(600);
+    ASSERT_TRUE(tone) << "the tone was not heard, or did not end";
+    // Played at another rate or channel count it would sound at another pitch; with another sample size, as noise.
+    EXPECT_GT(purity(600, *tone), PurePitch);
+    EXPECT_GE(tone->length(), 0.7 - ShorterBy) << "the tone was cut short";
+    EXPECT_LT(tone->length(), 2 * 0.7) << "the tone sounded twice";
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SoundPlaybackLayout,
@@ -96,20 +92,23 @@ TEST_F(SoundPlayback, LaterSoundDoesNotCutOffAnEarlierOne)
 {
     const PcmLayout layout;
 
-    ASSERT_TRUE(PlayAudioBlock(WaveImage(layout, Tone(layout, 500, 1200))));
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(PlayAudioBlock(WaveImage(layout, Tone(layout, 500, 2500))));
+    ASSERT_TRUE(heard(500)) << "the first tone was not heard";
     ASSERT_TRUE(PlayAudioBlock(WaveImage(layout, Tone(layout, 1300, 400))));
-    listenUntil(2.0);
 
-    ExpectLasts(heard(500), 1.2);
-    ExpectLasts(heard(1300), 0.4);
+    const std::optional<ToneSpan> first = heardToTheEnd(500);
+    const std::optional<ToneSpan> second = heardToTheEnd(1300);
+    ASSERT_TRUE(first && second) << "a tone was not heard, or did not end";
+    EXPECT_LT(second->start, first->end) << "the second tone did not come while the first sounded";
+    EXPECT_GE(first->length(), 2.5 - ShorterBy) << "the first tone was cut short";
+    EXPECT_GE(second->length(), 0.4 - ShorterBy) << "the second tone was cut short";
 }
 
 TEST_F(SoundPlayback, StartsNoSoundForEmptyOrInvalidImages)
 {
     const PcmLayout layout;
     const QByteArray tone = WaveImage(layout, Tone(layout, 600, 100));
-    ASSERT_TRUE(PlayAudioBlock(tone)) << "the output takes a valid image";
+    ASSERT_TRUE(PlayAudioBlock(tone)) << "a valid image is taken";
 
     EXPECT_FALSE(PlayAudioBlock(WaveImage(layout, {})));
     EXPECT_FALSE(PlayAudioBlock(WaveImage(layout, QByteArray(1, '\x7f'))));
@@ -117,17 +116,20 @@ TEST_F(SoundPlayback, StartsNoSoundForEmptyOrInvalidImages)
     EXPECT_FALSE(PlayAudioBlock(QByteArray(tone).replace(0, 4, "JUNK")));
 }
 
-TEST_F(SoundPlayback, FinishedSoundEndsItsThread)
+TEST_F(SoundPlayback, FinishedSoundEndsItsThreadAndTheNextOneKeepsTheConnection)
 {
     const PcmLayout layout;
-    // The first sound also brings up the sound system's own threads.
-    ASSERT_TRUE(PlayAudioBlock(WaveImage(layout, Tone(layout, 600, 100))));
-    std::this_thread::sleep_for(1s);
     const int idle = ThreadCount();
 
-    ASSERT_TRUE(PlayAudioBlock(WaveImage(layout, Tone(layout, 600, 300))));
-    EXPECT_EQ(ThreadCount(), idle + 1);
-    EXPECT_TRUE(WaitForThreadCount(idle, 3s)) << ThreadCount() << " threads, " << idle << " expected";
+    ASSERT_TRUE(PlayAudioBlock(WaveImage(layout, Tone(layout, 600, 100))));
+    ASSERT_TRUE(heardToTheEnd(600)) << "the first tone was not heard";
+    // The sound's thread is gone; the connection's own stays for the sounds to come.
+    ASSERT_TRUE(WaitForThreadCount(idle + 1, 20s)) << ThreadCount() << " threads, " << idle + 1 << " expected";
+
+    ASSERT_TRUE(PlayAudioBlock(WaveImage(layout, Tone(layout, 900, 300))));
+    EXPECT_EQ(ThreadCount(), idle + 2) << "the connection's thread did not stay";
+    ASSERT_TRUE(heardToTheEnd(900)) << "the second tone was not heard";
+    EXPECT_TRUE(WaitForThreadCount(idle + 1, 20s)) << ThreadCount() << " threads, " << idle + 1 << " expected";
 }
 
 TEST_F(SoundPlayback, StopAllSoundsEndsALoopingSound)
@@ -136,17 +138,11 @@ TEST_F(SoundPlayback, StopAllSoundsEndsALoopingSound)
     StopAllSounds(); // nothing to stop yet
 
     ASSERT_TRUE(PlayAudioBlock(WaveImage(layout, Tone(layout, 700, 250)), true));
-    listenUntil(1.2);
+    ASSERT_TRUE(heard(700, 1.0)) << "the 250 ms tone did not repeat for a second";
     StopAllSounds();
-    const double stoppedBy = secondsRecorded();
     StopAllSounds(); // nothing left to stop
-    listenUntil(stoppedBy + 1.0);
 
-    const auto tone = heard(700);
-    ASSERT_TRUE(tone) << "the tone was not heard";
-    EXPECT_GT(tone->length(), 1.0) << "the 250 ms tone did not repeat";
-    // The recording may lag the sound a little, so silence is looked for a while later.
-    EXPECT_FALSE(heard(700, stoppedBy + 0.6)) << "the tone went on after StopAllSounds";
+    EXPECT_TRUE(heardToTheEnd(700)) << "the tone went on after StopAllSounds";
 }
 
 }

@@ -26,6 +26,14 @@ double ToneAmplitude(const qint16* samples, qsizetype count, int sampleRate, dou
     return 2 * std::sqrt(std::max(power, 0.0)) / double(count);
 }
 
+double RootMeanSquare(const qint16* samples, qsizetype count)
+{
+    double sum = 0;
+    for (qsizetype i = 0; i < count; ++i)
+        sum += (samples[i] / 32768.0) * (samples[i] / 32768.0);
+    return count ? std::sqrt(sum / double(count)) : 0;
+}
+
 }
 
 std::optional<ToneSpan> FindTone(const QList<qint16>& samples, int sampleRate, double frequency)
@@ -40,6 +48,20 @@ std::optional<ToneSpan> FindTone(const QList<qint16>& samples, int sampleRate, d
         span = span ? ToneSpan{span->start, end} : ToneSpan{start, end};
     }
     return span;
+}
+
+double TonePurity(const QList<qint16>& samples, int sampleRate, double frequency, ToneSpan span)
+{
+    // The first and last windows may hold only part of the tone.
+    const qsizetype edge = qsizetype(sampleRate * WindowSeconds);
+    const qsizetype first = qsizetype(span.start * sampleRate) + edge;
+    const qsizetype last = std::min(qsizetype(span.end * sampleRate) - edge, samples.size());
+    if (last - first < edge)
+        return 0;
+    const qint16* inner = samples.constData() + first;
+    // A sine's amplitude is its root mean square times the square root of two.
+    const double loudness = std::numbers::sqrt2 * RootMeanSquare(inner, last - first);
+    return loudness > 0 ? ToneAmplitude(inner, last - first, sampleRate, frequency) / loudness : 0;
 }
 
 }

@@ -19,4 +19,8 @@ struct ToneSpan
 // louder than a tenth of full scale; nothing when it never is.
 std::optional<ToneSpan> FindTone(const QList<qint16>& samples, int sampleRate, double frequency);
 
+// How much of what sounds within the span is the tone: near 1 for that pure tone,
+// near 0 for a tone of another pitch or for noise.
+double TonePurity(const QList<qint16>& samples, int sampleRate, double frequency, ToneSpan span);
+
 }

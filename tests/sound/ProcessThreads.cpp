@@ -1,25 +1,60 @@
 #include "ProcessThreads.h"
 
-#include <QDeadlineTimer>
+#include "Waiting.h"
+
 #include <QDir>
-#include <QThread>
+#include <QFile>
+
+#include <unistd.h>
 
 namespace soundtest {
 
+namespace {
+
+// Looks in a row that make a thread on its way to a wait unlikely to be taken for one waiting.
+constexpr int AsleepLooks = 5;
+
+QStringList ThreadIds()
+{
+    return QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+// The state letter of /proc's stat line comes right after the name in parentheses.
+bool IsAsleep(const QString& thread)
+{
+    QFile stat("/proc/self/task/" + thread + "/stat");
+    if (!stat.open(QIODevice::ReadOnly))
+        return true; // gone
+    const QByteArray line = stat.readAll();
+    const qsizetype nameEnd = line.lastIndexOf(')');
+    return nameEnd >= 0 && line.size() > nameEnd + 2 && line.at(nameEnd + 2) == 'S';
+}
+
+}
+
 int ThreadCount()
 {
-    return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+    return int(ThreadIds().size());
 }
 
 bool WaitForThreadCount(int count, std::chrono::milliseconds timeout)
 {
-    const QDeadlineTimer deadline(timeout);
-    while (ThreadCount() != count) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(10);
-    }
-    return true;
+    return WaitUntil([count] { return ThreadCount() == count; }, timeout);
+}
+
+bool WaitForOtherThreadsAsleep(std::chrono::milliseconds timeout)
+{
+    const QString self = QString::number(gettid());
+    int looks = 0;
+    return WaitUntil(
+        [&] {
+            const QStringList threads = ThreadIds();
+            const bool asleep = std::all_of(
+                threads.begin(), threads.end(), [&](const QString& id) { return id == self || IsAsleep(id); });
+            looks = asleep ? looks + 1 : 0;
+            return looks == AsleepLooks;
+        },
+        timeout);
 }
 
 }

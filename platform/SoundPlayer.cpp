@@ -69,11 +69,11 @@ void SoundPlayer::playOn(SoundConnection& connection)
         return;
     // Channels come in the order that WAV files use.
     pa_channel_map channels;
-    pa_channel_map_init_extend(&channels, m_clip.spec.channels, PA_CHANNEL_MAP_WAVEEX);
+    pa_channel_map_init_extend(&channels, m_clip.layout.channels, PA_CHANNEL_MAP_WAVEEX);
     SoundSampleSource source(std::move(m_clip.samples), m_looping);
 
     const std::lock_guard locked(connection);
-    pa_stream* stream = pa_stream_new(connection.context(), "Sound", &m_clip.spec, &channels);
+    pa_stream* stream = pa_stream_new(connection.context(), "Sound", &m_clip.layout, &channels);
     if (!stream)
         return;
     pa_stream_set_state_callback(stream, SoundConnection::StreamChanged, &connection);
@@ -101,7 +101,7 @@ bool SoundPlayer::waitUntilCreated(SoundConnection& connection, pa_stream* strea
 
 bool SoundPlayer::feed(SoundConnection& connection, pa_stream* stream, SoundSampleSource& source)
 {
-    const size_t frameSize = pa_frame_size(&m_clip.spec);
+    const size_t frameSize = pa_frame_size(&m_clip.layout);
     while (writeWhatFits(stream, source) && !source.atEnd()) {
         // The server asks for more as it plays; one that stopped playing runs out of time.
         const Outcome outcome = connection.waitUntil(playedBy(), m_stopRequested, [stream, frameSize] {
@@ -120,7 +120,7 @@ bool SoundPlayer::writeWhatFits(pa_stream* stream, SoundSampleSource& source)
     if (writable == size_t(-1))
         return false;
     // All the server takes goes at once, so the sound starts without waiting for a later round.
-    qsizetype room = qsizetype(writable - writable % pa_frame_size(&m_clip.spec));
+    qsizetype room = qsizetype(writable - writable % pa_frame_size(&m_clip.layout));
     while (room > 0 && !source.atEnd()) {
         const QByteArrayView piece = source.next(room);
         if (pa_stream_write(stream, piece.data(), size_t(piece.size()), nullptr, 0, PA_SEEK_RELATIVE) < 0)
@@ -139,7 +139,7 @@ void SoundPlayer::drain(SoundConnection& connection, pa_stream* stream)
 
 SoundClock::time_point SoundPlayer::playedBy() const
 {
-    return m_startedAt + std::chrono::microseconds(pa_bytes_to_usec(m_bytesWritten, &m_clip.spec)) + PlaybackGrace;
+    return m_startedAt + std::chrono::microseconds(pa_bytes_to_usec(m_bytesWritten, &m_clip.layout)) + PlaybackGrace;
 }
 
 }

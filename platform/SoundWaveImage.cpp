@@ -49,9 +49,9 @@ std::optional<pa_sample_spec> ParseFormatChunk(QByteArrayView body)
     const std::optional<pa_sample_format_t> sampleFormat = SampleFormatForBits(ReadU16(body, 14));
     if (!sampleFormat || channels > PA_CHANNELS_MAX)
         return std::nullopt;
-    const pa_sample_spec spec{*sampleFormat, sampleRate, quint8(channels)};
+    const pa_sample_spec layout{*sampleFormat, sampleRate, quint8(channels)};
     // No channels, no rate or a rate beyond what the server takes.
-    return pa_sample_spec_valid(&spec) ? std::optional(spec) : std::nullopt;
+    return pa_sample_spec_valid(&layout) ? std::optional(layout) : std::nullopt;
 }
 
 }
@@ -63,17 +63,17 @@ std::optional<SoundClip> ParseWaveImage(const QByteArray& wavImage)
         || image.sliced(8, 4) != QByteArrayView("WAVE"))
         return std::nullopt;
 
-    std::optional<pa_sample_spec> spec;
+    std::optional<pa_sample_spec> layout;
     std::optional<QByteArrayView> data;
     qsizetype offset = FirstChunkOffset;
-    while (offset + ChunkHeaderSize <= image.size() && !(spec && data)) {
+    while (offset + ChunkHeaderSize <= image.size() && !(layout && data)) {
         const QByteArrayView id = image.sliced(offset, 4);
         const qsizetype bodyStart = offset + ChunkHeaderSize;
         const qsizetype bodySize = std::min<qsizetype>(ReadU32(image, offset + 4), image.size() - bodyStart);
         const QByteArrayView body = image.sliced(bodyStart, bodySize);
-        if (id == QByteArrayView("fmt ") && !spec) {
-            spec = ParseFormatChunk(body);
-            if (!spec)
+        if (id == QByteArrayView("fmt ") && !layout) {
+            layout = ParseFormatChunk(body);
+            if (!layout)
                 return std::nullopt;
         } else if (id == QByteArrayView("data") && !data) {
             data = body;
@@ -81,11 +81,11 @@ std::optional<SoundClip> ParseWaveImage(const QByteArray& wavImage)
         // Chunk bodies of odd length are followed by a pad byte.
         offset = bodyStart + bodySize + (bodySize & 1);
     }
-    if (!spec || !data)
+    if (!layout || !data)
         return std::nullopt;
 
-    const qsizetype frameSize = qsizetype(pa_frame_size(&*spec));
-    return SoundClip{*spec, QByteArray(data->data(), data->size() - data->size() % frameSize)};
+    const qsizetype frameSize = qsizetype(pa_frame_size(&*layout));
+    return SoundClip{*layout, QByteArray(data->data(), data->size() - data->size() % frameSize)};
 }
 
 }

@@ -11,7 +11,7 @@ namespace platform {
 // What a PCM RIFF/WAVE image holds: the layout of its fmt chunk and its samples.
 struct SoundClip
 {
-    pa_sample_spec spec{};
+    pa_sample_spec layout{};
     QByteArray samples;
 };
 

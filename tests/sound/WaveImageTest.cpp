@@ -38,9 +38,9 @@ TEST_P(WaveImageFormat, TakesRateChannelsAndBitsFromTheFmtChunk)
     const auto clip = ParseWaveImage(WaveImage(format.layout, samples));
 
     ASSERT_TRUE(clip);
-    EXPECT_EQ(clip->spec.rate, format.layout.sampleRate);
-    EXPECT_EQ(clip->spec.channels, format.layout.channels);
-    EXPECT_EQ(clip->spec.format, format.sampleFormat);
+    EXPECT_EQ(clip->layout.rate, format.layout.sampleRate);
+    EXPECT_EQ(clip->layout.channels, format.layout.channels);
+    EXPECT_EQ(clip->layout.format, format.sampleFormat);
     EXPECT_EQ(clip->samples, samples);
 }
 
@@ -64,7 +64,7 @@ TEST(WaveImage, FindsChunksPastOthersAndTheirPadBytes)
                                      Chunk("data", samples) + list + Chunk("fmt ", FormatBody({}))}) {
         const auto clip = ParseWaveImage(RiffImage(chunks));
         ASSERT_TRUE(clip);
-        EXPECT_EQ(clip->spec.rate, 8000u);
+        EXPECT_EQ(clip->layout.rate, 8000u);
         EXPECT_EQ(clip->samples, samples);
     }
 }

@@ -56,6 +56,9 @@ QList<qint16> MonitorRecorder::samplesFrom(qint64 position) const
     if (!file.open(QIODevice::ReadOnly) || !file.seek(position * 2))
         return {};
     const QByteArray bytes = file.readAll();
+    // Nothing new may have been recorded yet.
+    if (bytes.size() < 2)
+        return {};
     QList<qint16> samples(bytes.size() / 2);
     qFromLittleEndian<qint16>(bytes.constData(), samples.size(), samples.data());
     return samples;

@@ -59,10 +59,9 @@ int main(int argc, char** argv)
 {
     // Set before anything connects to a sound server.
     testsupport::NeverAnsweringServer neverAnswering;
-    if (!neverAnswering.isListening())
+    if (!neverAnswering.serveThisProcess())
         return 1;
     server = &neverAnswering;
-    qputenv("PULSE_SERVER", QByteArray::fromStdString(neverAnswering.address()));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

@@ -4,16 +4,12 @@
 #include "EngineTestSupport.h"
 #include "NeverAnsweringServer.h"
 
-#include <cstdlib>
-
 namespace {
 
 testsupport::NeverAnsweringServer* soundServer = nullptr;
 
 TEST(SoundServer, TheEngineStartsAndSpeaksWithoutConnectingToIt)
 {
-    ASSERT_TRUE(soundServer->isListening());
-
     ASSERT_EQ(QTTSInit(validConfiguration), 0);
     const Synthesis synthesis = synthesize("tte=UTF8", greetingUtf8);
     EXPECT_EQ(synthesis.audioError, 0);
@@ -29,8 +25,9 @@ int main(int argc, char** argv)
 {
     // Every sound server connection of this process goes to the one that never answers.
     testsupport::NeverAnsweringServer server;
+    if (!server.serveThisProcess())
+        return 1;
     soundServer = &server;
-    setenv("PULSE_SERVER", server.address().c_str(), 1);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

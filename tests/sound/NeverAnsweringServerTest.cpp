@@ -44,10 +44,9 @@ int main(int argc, char** argv)
 {
     // Set before anything connects to a sound server.
     testsupport::NeverAnsweringServer neverAnswering;
-    if (!neverAnswering.isListening())
+    if (!neverAnswering.serveThisProcess())
         return 1;
     server = &neverAnswering;
-    qputenv("PULSE_SERVER", QByteArray::fromStdString(neverAnswering.address()));
     QCoreApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

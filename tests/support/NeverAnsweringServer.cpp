@@ -54,6 +54,11 @@ NeverAnsweringServer::~NeverAnsweringServer()
     }
 }
 
+bool NeverAnsweringServer::serveThisProcess() const
+{
+    return isListening() && setenv("PULSE_SERVER", address().c_str(), 1) == 0;
+}
+
 int NeverAnsweringServer::connections()
 {
     const std::lock_guard locked(m_mutex);

@@ -22,6 +22,9 @@ public:
     bool isListening() const { return m_listener >= 0; }
     // The address in the form PULSE_SERVER takes.
     std::string address() const { return "unix:" + m_socketPath; }
+    // Makes it the sound server of every connection this process makes from now on; false
+    // when it does not listen. Called before anything connects.
+    bool serveThisProcess() const;
 
     // Connections made so far, those still waiting to be taken included.
     int connections();

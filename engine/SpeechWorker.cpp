@@ -6,13 +6,12 @@
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
-#include <atomic>
+#include <algorithm>
+#include <cctype>
 #include <string>
+#include <string_view>
 
 namespace {
-
-// espeak-ng 1.51 hangs in a second espeak_ng_Terminate, so it is loaded once a process and kept.
-std::atomic<bool> espeakLoaded = false;
 
 // How much audio espeak-ng makes before it hands it over.
 constexpr int bufferMilliseconds = 50;
@@ -53,20 +52,15 @@ espeak_ng_STATUS initializeOutputWithoutAudioDevice()
     return espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, bufferMilliseconds, nullptr);
 }
 
+// espeak-ng is started once a process, by the engine or by a program around it that uses it
+// too: 1.51 hangs in a second espeak_ng_Terminate, and a second start makes the locks of its
+// own thread anew while that thread waits on them.
 EngineError loadEspeak()
 {
-    if (espeakLoaded)
+    if (espeak_ng_GetSampleRate() != 0)
         return EngineError::None;
     espeak_ng_InitializePath(nullptr);
-    if (espeak_ng_Initialize(nullptr) != ENS_OK)
-        return EngineError::EngineStartFailed;
-    if (initializeOutputWithoutAudioDevice() != ENS_OK)
-        return EngineError::EngineStartFailed;
-    if (espeak_ng_GetSampleRate() != SpeechWorker::sampleRate)
-        return EngineError::EngineStartFailed;
-    espeak_SetSynthCallback(onSamples);
-    espeakLoaded = true;
-    return EngineError::None;
+    return espeak_ng_Initialize(nullptr) == ENS_OK ? EngineError::None : EngineError::EngineStartFailed;
 }
 
 // Speed 0 to 10 in even steps, 5 being espeak-ng's normal 175 words a minute.
@@ -75,28 +69,60 @@ int wordsPerMinute(int speed)
     return 80 + 19 * speed;
 }
 
-// The voice espeak-ng has loaded; loading it again rereads its dictionary.
-const Voice* loadedVoice = nullptr;
-
-bool loadVoice(const Voice& voice)
+bool sameIgnoringCase(std::string_view left, std::string_view right)
 {
-    if (loadedVoice == &voice)
-        return true;
-    loadedVoice = nullptr;
-    if (espeak_ng_SetVoiceByName(std::string(voice.espeakVoice).c_str()) != ENS_OK)
-        return false;
-    loadedVoice = &voice;
-    return true;
+    return std::ranges::equal(left, right, [](char a, char b) { return std::tolower(a) == std::tolower(b); });
 }
 
-bool applyVoice(const SpeechRequest& request)
+// Asks espeak-ng itself rather than remembering, since the program around the engine may
+// have loaded another voice since. Its identifier is the voice's file and variant,
+// "sit/cmn+f2" for "cmn+f2".
+bool isLoaded(const Voice& voice)
 {
+    const espeak_VOICE* current = espeak_GetCurrentVoice();
+    if (!current || !current->identifier)
+        return false;
+    std::string_view identifier = current->identifier;
+    identifier.remove_prefix(identifier.rfind('/') + 1);
+    return sameIgnoringCase(identifier, voice.espeakVoice);
+}
+
+// Loading a voice rereads its dictionary, so a voice that is loaded already is kept.
+bool loadVoice(const Voice& voice)
+{
+    return isLoaded(voice) || espeak_ng_SetVoiceByName(std::string(voice.espeakVoice).c_str()) == ENS_OK;
+}
+
+// The settings that change the audio and that the engine leaves at espeak-ng's defaults.
+constexpr espeak_PARAMETER defaultParameters[]
+    = {espeakPUNCTUATION, espeakCAPITALS, espeakWORDGAP, espeakINTONATION, espeakEMPHASIS, espeakLINELENGTH};
+
+bool applyParameters(const SpeechRequest& request)
+{
+    // espeak-ng keeps each of them, though it answers EINVAL for some that it reads elsewhere.
+    for (const espeak_PARAMETER parameter : defaultParameters)
+        espeak_ng_SetParameter(parameter, espeak_GetParameter(parameter, 0), 0);
     // Half volume leaves the session's own gain room to grow without clipping.
     constexpr int espeakVolume = 50;
-    return loadVoice(*request.voice) && espeak_ng_SetParameter(espeakRATE, wordsPerMinute(request.speed), 0) == ENS_OK
+    // A constant pitch of 0 lets the voice's own intonation be.
+    return espeak_ng_SetConstF0(0) == ENS_OK
+        && espeak_ng_SetParameter(espeakRATE, wordsPerMinute(request.speed), 0) == ENS_OK
         && espeak_ng_SetParameter(espeakVOLUME, espeakVolume, 0) == ENS_OK
         && espeak_ng_SetParameter(espeakPITCH, request.voice->pitch, 0) == ENS_OK
         && espeak_ng_SetParameter(espeakRANGE, request.voice->pitchRange, 0) == ENS_OK;
+}
+
+// espeak-ng is one per process, and the program that loads the engine may use it too: before
+// each synthesis, all that the engine relies on is set again, whatever was done since.
+bool takeOverEspeak(const SpeechRequest& request)
+{
+    espeak_SetSynthCallback(onSamples);
+    // Another user's handler would take the place of an SSML text's audio elements.
+    espeak_SetUriCallback(nullptr);
+    return initializeOutputWithoutAudioDevice() == ENS_OK && loadVoice(*request.voice)
+        && applyParameters(request)
+        // Loading the engine's own voice puts espeak-ng's own sample rate back.
+        && espeak_ng_GetSampleRate() == SpeechWorker::sampleRate;
 }
 
 } // namespace
@@ -185,7 +211,7 @@ void SpeechWorker::synthesize(SynthesisJob& job)
     if (!job.begin())
         return;
     const SpeechRequest& request = job.request();
-    if (!applyVoice(request)) {
+    if (!takeOverEspeak(request)) {
         job.finish(EngineError::SynthesisFailed);
         return;
     }
@@ -196,8 +222,5 @@ void SpeechWorker::synthesize(SynthesisJob& job)
     const espeak_ng_STATUS status = espeak_ng_Synthesize(
         request.text.c_str(), request.text.size() + 1, 0, POS_CHARACTER, 0, flags, nullptr, nullptr);
     currentJob = nullptr;
-    // SSML may have switched the voice.
-    if (request.ssml)
-        loadedVoice = nullptr;
     job.finish(status == ENS_OK ? EngineError::None : EngineError::SynthesisFailed);
 }

@@ -48,8 +48,12 @@ void SynthesisJob::append(std::span<const std::int16_t> samples)
 void SynthesisJob::finish(EngineError result)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_ended)
-        endLocked(result);
+    if (m_ended)
+        return;
+    // Every text that reaches the worker has something to speak: no audio means it was lost.
+    if (result == EngineError::None && !m_started)
+        result = EngineError::SynthesisFailed;
+    endLocked(result);
 }
 
 void SynthesisJob::stopHoldingBack()

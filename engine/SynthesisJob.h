@@ -36,7 +36,7 @@ public:
     const SpeechRequest& request() const { return m_request; }
 
     // Worker side. `begin` answers false when the job has already ended; samples that come
-    // after the end are dropped.
+    // after the end are dropped. A job that finishes without any audio has failed.
     bool begin();
     void append(std::span<const std::int16_t> samples);
     void finish(EngineError result);

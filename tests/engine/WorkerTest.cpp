@@ -1,8 +1,10 @@
 // The worker watched and held through its events: read-ahead, chunks that stay intact, the
-// timeout of a stalled synthesis, and callers that stop polling.
+// timeout of a stalled synthesis, callers that stop polling, and audio that never came.
 
 #include "EngineTestSupport.h"
 #include "WorkerEvents.h"
+
+#include <espeak-ng/speak_lib.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -246,6 +248,30 @@ TEST_F(Worker, CallersThatStopPollingHoldUpNoOtherSession)
     }
     EXPECT_EQ(QTTSSessionEnd(polling, ""), 0);
     EXPECT_EQ(QTTSSessionEnd(ahead, ""), 0);
+}
+
+// Another user of espeak-ng in the process takes its audio at the moment the worker begins.
+class AudioTakenAway : public WorkerEvents
+{
+public:
+    AudioTakenAway() { setWorkerEvents(this); }
+    ~AudioTakenAway() override { setWorkerEvents(nullptr); }
+
+    void synthesisBegun() override { espeak_SetSynthCallback(heardElsewhere); }
+
+private:
+    static int heardElsewhere(short*, int, espeak_EVENT*) { return 0; }
+};
+
+TEST(WorkerWithoutAudio, ASynthesisThatGotNoAudioFailsRatherThanEndingEmpty)
+{
+    const AudioTakenAway takenAway;
+    ASSERT_EQ(QTTSInit(validConfiguration), 0);
+    const Synthesis synthesis = synthesize("tte=UTF8", greetingUtf8);
+    EXPECT_EQ(synthesis.putError, 0);
+    EXPECT_EQ(synthesis.audioError, code(EngineError::SynthesisFailed));
+    EXPECT_TRUE(synthesis.samples.empty());
+    EXPECT_EQ(QTTSFini(), 0);
 }
 
 } // namespace

@@ -71,7 +71,8 @@ int wordsPerMinute(int speed)
 
 bool sameIgnoringCase(std::string_view left, std::string_view right)
 {
-    return std::ranges::equal(left, right, [](char a, char b) { return std::tolower(a) == std::tolower(b); });
+    return std::ranges::equal(
+        left, right, [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
 }
 
 // Asks espeak-ng itself rather than remembering, since the program around the engine may
@@ -121,7 +122,7 @@ bool takeOverEspeak(const SpeechRequest& request)
     espeak_SetUriCallback(nullptr);
     return initializeOutputWithoutAudioDevice() == ENS_OK && loadVoice(*request.voice)
         && applyParameters(request)
-        // Loading the engine's own voice puts espeak-ng's own sample rate back.
+        // A voice of another rate, such as an MBROLA one, would make audio the engine cannot read.
         && espeak_ng_GetSampleRate() == SpeechWorker::sampleRate;
 }
 

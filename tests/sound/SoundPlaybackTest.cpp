@@ -88,6 +88,63 @@ INSTANTIATE_TEST_SUITE_P(Layouts, SoundPlaybackLayout,
                                          LayoutCase{"Stereo32At48000", {2, 48000, 32}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// One channel of a clip of more channels than the null sink's two, and the sink's sides it is heard on.
+struct SideCase
+{
+    const char* name;
+    quint16 channels;
+    int toneChannel;
+    bool onTheLeft;
+    bool onTheRight;
+};
+
+// Records the null sink's left and right apart.
+class SoundPlaybackSides : public testing::TestWithParam<SideCase>
+{
+protected:
+    static constexpr int Left = 0;
+    static constexpr int Right = 1;
+
+    void SetUp() override
+    {
+        if (!qEnvironmentVariableIsSet("PULSE_SERVER"))
+            GTEST_SKIP() << "PULSE_SERVER is not set: no sound server to play into";
+        ASSERT_TRUE(m_recorder.start()) << "nothing could be recorded from the default sink's monitor";
+        m_origin = m_recorder.position();
+    }
+
+    void TearDown() override { StopAllSounds(); }
+
+    bool heardOn(int side) const
+    {
+        return FindTone(m_recorder.samplesFrom(m_origin, side), MonitorRecorder::SampleRate, 600).has_value();
+    }
+
+    MonitorRecorder m_recorder{2};
+    qint64 m_origin = 0;
+};
+
+TEST_P(SoundPlaybackSides, ChannelIsHeardWhereWavFilesPlaceIt)
+{
+    const SideCase& side = GetParam();
+    const PcmLayout layout{side.channels, 8000, 16};
+
+    ASSERT_TRUE(PlayAudioBlock(WaveImage(layout, ToneInChannel(layout, side.toneChannel, 600, 700))));
+
+    // Both sides are recorded together, so once the tone has ended on one it has on the other.
+    ASSERT_TRUE(m_recorder.waitForToneToEnd(m_origin, 600, 1.0, 30s, side.onTheRight ? Right : Left))
+        << "the tone was not heard where expected, or did not end";
+    EXPECT_EQ(heardOn(Left), side.onTheLeft);
+    EXPECT_EQ(heardOn(Right), side.onTheRight);
+}
+
+// WAV files order channels front left, front right, front centre, bass, back left,
+// back right; other orders put another place at channel 1 of four or 2 of six.
+INSTANTIATE_TEST_SUITE_P(Channels, SoundPlaybackSides,
+                         testing::Values(SideCase{"FrontRightOfFour", 4, 1, false, true},
+                                         SideCase{"FrontCentreOfSix", 6, 2, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SoundPlayback, LaterSoundDoesNotCutOffAnEarlierOne)
 {
     const PcmLayout layout;

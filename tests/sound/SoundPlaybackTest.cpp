@@ -3,9 +3,12 @@
 #include "MonitorRecorder.h"
 #include "ProcessThreads.h"
 #include "ToneDetector.h"
+#include "Waiting.h"
 #include "WaveImages.h"
 
 #include <QCoreApplication>
+#include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,18 @@ using platform::StopAllSounds;
 constexpr double ShorterBy = 0.06;
 // A tone that sounds this much of itself at its own pitch is that tone, not one shifted or noise.
 constexpr double PurePitch = 0.8;
+
+// How many streams this process plays on the sound server, as pactl lists them.
+int PlayingStreams()
+{
+    QProcess pactl;
+    pactl.start("pactl", {"list", "sink-inputs"});
+    if (!pactl.waitForFinished(10000))
+        return -1;
+    const QByteArray ours
+        = "application.process.id = \"" + QByteArray::number(QCoreApplication::applicationPid()) + '"';
+    return int(pactl.readAllStandardOutput().count(ours));
+}
 
 // Plays into the private server's null sink and listens to its monitor.
 class SoundPlayback : public testing::Test
@@ -187,6 +202,20 @@ TEST_F(SoundPlayback, FinishedSoundEndsItsThreadAndTheNextOneKeepsTheConnection)
     EXPECT_EQ(ThreadCount(), idle + 2) << "the connection's thread did not stay";
     ASSERT_TRUE(heardToTheEnd(900)) << "the second tone was not heard";
     EXPECT_TRUE(WaitForThreadCount(idle + 1, 20s)) << ThreadCount() << " threads, " << idle + 1 << " expected";
+}
+
+TEST_F(SoundPlayback, MoreOverlappingSoundsThanCoresAllPlayAtOnce)
+{
+    const PcmLayout layout;
+    const QByteArray image = WaveImage(layout, Tone(layout, 600, 250));
+    const int sounds = QThread::idealThreadCount() + 4;
+
+    // Looping, no sound ends to give its thread to one that waits for a thread.
+    for (int each = 0; each < sounds; ++each)
+        ASSERT_TRUE(PlayAudioBlock(image, true));
+
+    EXPECT_TRUE(WaitUntil([sounds] { return PlayingStreams() == sounds; }, 30s))
+        << PlayingStreams() << " of " << sounds << " sounds play at once";
 }
 
 TEST_F(SoundPlayback, StopAllSoundsEndsALoopingSound)

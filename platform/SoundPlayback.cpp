@@ -10,12 +10,19 @@
 #include <QSet>
 #include <QThreadPool>
 
+#include <future>
+#include <thread>
+
 namespace platform {
 
 namespace {
 
+using namespace std::chrono_literals;
+
 // Enough threads that a new sound never waits for an old one to end.
 constexpr int MaxOverlappingSounds = 256;
+// Stopping takes milliseconds, unless libpulse is stuck, as in a name lookup that never ends.
+constexpr auto StopTimeout = 300ms;
 
 // The sounds still playing, the pool of threads that play them and the
 // connection to the sound server that they share.
@@ -24,11 +31,10 @@ class SoundPlayers
 public:
     static SoundPlayers& instance()
     {
-        static SoundPlayers players;
-        return players;
+        // Never destroyed: a stop that is stuck in libpulse may still use it at exit.
+        static auto* players = new SoundPlayers;
+        return *players;
     }
-
-    ~SoundPlayers() { stopAll(); }
 
     void start(SoundClip clip, bool looping)
     {
@@ -88,7 +94,18 @@ bool PlayAudioBlock(const QByteArray& wavImage, bool looping)
 
 void StopAllSounds()
 {
-    SoundPlayers::instance().stopAll();
+    // The last stop: one that libpulse still holds up is not waited for again.
+    static std::shared_future<void> stopping;
+    if (stopping.valid() && stopping.wait_for(0s) != std::future_status::ready)
+        return;
+    // On a thread of its own, left to itself past the timeout, so that a stuck libpulse cannot stall the exit.
+    std::packaged_task<void()> stopAll([] { SoundPlayers::instance().stopAll(); });
+    stopping = stopAll.get_future().share();
+    std::thread stopper(std::move(stopAll));
+    if (stopping.wait_for(StopTimeout) == std::future_status::ready)
+        stopper.join();
+    else
+        stopper.detach();
 }
 
 }

@@ -7,6 +7,10 @@
 
 namespace soundtest {
 
+MonitorRecorder::MonitorRecorder(int channels)
+    : m_channels(channels)
+{ }
+
 MonitorRecorder::~MonitorRecorder()
 {
     if (m_parec.state() == QProcess::NotRunning)
@@ -28,7 +32,7 @@ bool MonitorRecorder::start()
                    "--raw",
                    "--format=s16le",
                    QString("--rate=%1").arg(SampleRate),
-                   "--channels=1",
+                   QString("--channels=%1").arg(m_channels),
                    "--latency-msec=20"});
     // An idle null sink may take up to two seconds to hand out its first block.
     return m_parec.waitForStarted() && waitUntil(1, std::chrono::seconds(5));
@@ -36,7 +40,7 @@ bool MonitorRecorder::start()
 
 qint64 MonitorRecorder::position() const
 {
-    return QFileInfo(m_file.fileName()).size() / 2;
+    return QFileInfo(m_file.fileName()).size() / (2 * m_channels);
 }
 
 bool MonitorRecorder::waitUntil(qint64 target, std::chrono::milliseconds timeout) const
@@ -50,27 +54,26 @@ bool MonitorRecorder::waitUntil(qint64 target, std::chrono::milliseconds timeout
     return true;
 }
 
-QList<qint16> MonitorRecorder::samplesFrom(qint64 position) const
+QList<qint16> MonitorRecorder::samplesFrom(qint64 position, int channel) const
 {
+    const qint64 frameSize = 2 * m_channels;
     QFile file(m_file.fileName());
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(position * 2))
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(position * frameSize))
         return {};
     const QByteArray bytes = file.readAll();
-    // Nothing new may have been recorded yet.
-    if (bytes.size() < 2)
-        return {};
-    QList<qint16> samples(bytes.size() / 2);
-    qFromLittleEndian<qint16>(bytes.constData(), samples.size(), samples.data());
+    QList<qint16> samples(bytes.size() / frameSize);
+    for (qsizetype i = 0; i < samples.size(); ++i)
+        samples[i] = qFromLittleEndian<qint16>(bytes.constData() + i * frameSize + 2 * channel);
     return samples;
 }
 
 template <typename Condition>
 std::optional<ToneSpan> MonitorRecorder::waitForHeard(qint64 from, double frequency, std::chrono::milliseconds timeout,
-                                                      Condition done) const
+                                                      int channel, Condition done) const
 {
     const QDeadlineTimer deadline(timeout);
     while (true) {
-        const QList<qint16> samples = samplesFrom(from);
+        const QList<qint16> samples = samplesFrom(from, channel);
         const std::optional<ToneSpan> tone = FindTone(samples, SampleRate, frequency);
         if (tone && done(*tone, double(samples.size()) / SampleRate))
             return tone;
@@ -81,16 +84,17 @@ std::optional<ToneSpan> MonitorRecorder::waitForHeard(qint64 from, double freque
 }
 
 std::optional<ToneSpan> MonitorRecorder::waitForTone(qint64 from, double frequency, double lastingSeconds,
-                                                     std::chrono::milliseconds timeout) const
+                                                     std::chrono::milliseconds timeout, int channel) const
 {
-    return waitForHeard(
-        from, frequency, timeout, [lastingSeconds](ToneSpan tone, double) { return tone.length() >= lastingSeconds; });
+    return waitForHeard(from, frequency, timeout, channel, [lastingSeconds](ToneSpan tone, double) {
+        return tone.length() >= lastingSeconds;
+    });
 }
 
 std::optional<ToneSpan> MonitorRecorder::waitForToneToEnd(qint64 from, double frequency, double silentSeconds,
-                                                          std::chrono::milliseconds timeout) const
+                                                          std::chrono::milliseconds timeout, int channel) const
 {
-    return waitForHeard(from, frequency, timeout, [silentSeconds](ToneSpan tone, double recorded) {
+    return waitForHeard(from, frequency, timeout, channel, [silentSeconds](ToneSpan tone, double recorded) {
         return recorded >= tone.end + silentSeconds;
     });
 }

@@ -3,9 +3,12 @@
 #include "MonitorRecorder.h"
 #include "ProcessThreads.h"
 #include "ToneDetector.h"
+#include "Waiting.h"
 #include "WaveImages.h"
 
 #include <QCoreApplication>
+#include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,18 @@ using platform::StopAllSounds;
 constexpr double ShorterBy = 0.06;
 // A tone that sounds this much of itself at its own pitch is that tone, not one shifted or noise.
 constexpr double PurePitch = 0.8;
+
+// How many streams this process plays on the sound server, as pactl lists them.
+int PlayingStreams()
+{
+    QProcess pactl;
+    pactl.start("pactl", {"list", "sink-inputs"});
+    if (!pactl.waitForFinished(10000))
+        return -1;
+    const QByteArray ours
+        = "application.process.id = \"" + QByteArray::number(QCoreApplication::applicationPid()) + '"';
+    return int(pactl.readAllStandardOutput().count(ours));
+}
 
 // Plays into the private server's null sink and listens to its monitor.
 class SoundPlayback : public testing::Test
@@ -88,6 +103,63 @@ INSTANTIATE_TEST_SUITE_P(Layouts, SoundPlaybackLayout,
                                          LayoutCase{"Stereo32At48000", {2, 48000, 32}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// One channel of a clip of more channels than the null sink's two, and the sink's sides it is heard on.
+struct SideCase
+{
+    const char* name;
+    quint16 channels;
+    int toneChannel;
+    bool onTheLeft;
+    bool onTheRight;
+};
+
+// Records the null sink's left and right apart.
+class SoundPlaybackSides : public testing::TestWithParam<SideCase>
+{
+protected:
+    static constexpr int Left = 0;
+    static constexpr int Right = 1;
+
+    void SetUp() override
+    {
+        if (!qEnvironmentVariableIsSet("PULSE_SERVER"))
+            GTEST_SKIP() << "PULSE_SERVER is not set: no sound server to play into";
+        ASSERT_TRUE(m_recorder.start()) << "nothing could be recorded from the default sink's monitor";
+        m_origin = m_recorder.position();
+    }
+
+    void TearDown() override { StopAllSounds(); }
+
+    bool heardOn(int side) const
+    {
+        return FindTone(m_recorder.samplesFrom(m_origin, side), MonitorRecorder::SampleRate, 600).has_value();
+    }
+
+    MonitorRecorder m_recorder{2};
+    qint64 m_origin = 0;
+};
+
+TEST_P(SoundPlaybackSides, ChannelIsHeardWhereWavFilesPlaceIt)
+{
+    const SideCase& side = GetParam();
+    const PcmLayout layout{side.channels, 8000, 16};
+
+    ASSERT_TRUE(PlayAudioBlock(WaveImage(layout, ToneInChannel(layout, side.toneChannel, 600, 700))));
+
+    // Both sides are recorded together, so once the tone has ended on one it has on the other.
+    ASSERT_TRUE(m_recorder.waitForToneToEnd(m_origin, 600, 1.0, 30s, side.onTheRight ? Right : Left))
+        << "the tone was not heard where expected, or did not end";
+    EXPECT_EQ(heardOn(Left), side.onTheLeft);
+    EXPECT_EQ(heardOn(Right), side.onTheRight);
+}
+
+// WAV files order channels front left, front right, front centre, bass, back left,
+// back right; other orders put another place at channel 1 of four or 2 of six.
+INSTANTIATE_TEST_SUITE_P(Channels, SoundPlaybackSides,
+                         testing::Values(SideCase{"FrontRightOfFour", 4, 1, false, true},
+                                         SideCase{"FrontCentreOfSix", 6, 2, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SoundPlayback, LaterSoundDoesNotCutOffAnEarlierOne)
 {
     const PcmLayout layout;
@@ -130,6 +202,20 @@ TEST_F(SoundPlayback, FinishedSoundEndsItsThreadAndTheNextOneKeepsTheConnection)
     EXPECT_EQ(ThreadCount(), idle + 2) << "the connection's thread did not stay";
     ASSERT_TRUE(heardToTheEnd(900)) << "the second tone was not heard";
     EXPECT_TRUE(WaitForThreadCount(idle + 1, 20s)) << ThreadCount() << " threads, " << idle + 1 << " expected";
+}
+
+TEST_F(SoundPlayback, MoreOverlappingSoundsThanCoresAllPlayAtOnce)
+{
+    const PcmLayout layout;
+    const QByteArray image = WaveImage(layout, Tone(layout, 600, 250));
+    const int sounds = QThread::idealThreadCount() + 4;
+
+    // Looping, no sound ends to give its thread to one that waits for a thread.
+    for (int each = 0; each < sounds; ++each)
+        ASSERT_TRUE(PlayAudioBlock(image, true));
+
+    EXPECT_TRUE(WaitUntil([sounds] { return PlayingStreams() == sounds; }, 30s))
+        << PlayingStreams() << " of " << sounds << " sounds play at once";
 }
 
 TEST_F(SoundPlayback, StopAllSoundsEndsALoopingSound)

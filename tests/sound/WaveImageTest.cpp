@@ -129,6 +129,11 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"NoChannels", WaveImage({0, 8000, 16}, Bytes(8))},
         RejectCase{"NoSampleRate", WaveImage({1, 0, 16}, Bytes(8))},
         RejectCase{"MoreChannelsThanTheServerMixes", WaveImage({PA_CHANNELS_MAX + 1, 8000, 16}, Bytes(66))},
+        // Counts that a byte would wrap to none, mono or stereo, and the most a header holds.
+        RejectCase{"ChannelsWrappingToNone", WaveImage({256, 8000, 16}, Bytes(512))},
+        RejectCase{"ChannelsWrappingToMono", WaveImage({257, 8000, 16}, Bytes(514))},
+        RejectCase{"ChannelsWrappingToStereo", WaveImage({258, 8000, 16}, Bytes(516))},
+        RejectCase{"MostChannelsAHeaderHolds", WaveImage({65535, 8000, 16}, Bytes(8))},
         RejectCase{"RateBeyondWhatTheServerTakes", WaveImage({1, 2 * PA_RATE_MAX, 16}, Bytes(8))},
         RejectCase{"ShortFmtChunk", RiffImage(Chunk("fmt ", FormatBody({}).first(14)) + Chunk("data", Bytes(8)))}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace soundtest {
 
@@ -36,6 +37,20 @@ void AppendSample(QByteArray& bytes, quint16 bitsPerSample, double value)
         AppendU32(bytes, quint32(qint32(std::lround(value * 2147483647.0))));
         break;
     }
+}
+
+// The tone in the one channel given, else in every channel.
+QByteArray SineTone(const PcmLayout& layout, double frequency, int milliseconds, double amplitude,
+                    std::optional<int> onlyChannel)
+{
+    const qint64 frames = qint64(layout.sampleRate) * milliseconds / 1000;
+    QByteArray samples;
+    for (qint64 frame = 0; frame < frames; ++frame) {
+        const double value = amplitude * std::sin(2 * std::numbers::pi * frequency * double(frame) / layout.sampleRate);
+        for (int channel = 0; channel < layout.channels; ++channel)
+            AppendSample(samples, layout.bitsPerSample, !onlyChannel || channel == *onlyChannel ? value : 0);
+    }
+    return samples;
 }
 
 }
@@ -89,14 +104,12 @@ QByteArray WaveImage(const PcmLayout& layout, const QByteArray& samples)
 
 QByteArray Tone(const PcmLayout& layout, double frequency, int milliseconds)
 {
-    const qint64 frames = qint64(layout.sampleRate) * milliseconds / 1000;
-    QByteArray samples;
-    for (qint64 frame = 0; frame < frames; ++frame) {
-        const double value = 0.3 * std::sin(2 * std::numbers::pi * frequency * double(frame) / layout.sampleRate);
-        for (int channel = 0; channel < layout.channels; ++channel)
-            AppendSample(samples, layout.bitsPerSample, value);
-    }
-    return samples;
+    return SineTone(layout, frequency, milliseconds, 0.3, std::nullopt);
+}
+
+QByteArray ToneInChannel(const PcmLayout& layout, int channel, double frequency, int milliseconds)
+{
+    return SineTone(layout, frequency, milliseconds, 0.9, channel);
 }
 
 }

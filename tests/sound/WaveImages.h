@@ -28,5 +28,8 @@ QByteArray WaveImage(const PcmLayout& layout, const QByteArray& samples);
 
 // A sine tone at 0.3 of full scale, the same in every channel, in the layout's sample format.
 QByteArray Tone(const PcmLayout& layout, double frequency, int milliseconds);
+// A sine tone at 0.9 of full scale in one channel, the others silent: loud
+// enough to be heard when the server mixes it into fewer channels.
+QByteArray ToneInChannel(const PcmLayout& layout, int channel, double frequency, int milliseconds);
 
 }

@@ -36,10 +36,14 @@ int PlayingStreams()
     return int(pactl.readAllStandardOutput().count(ours));
 }
 
-// Plays into the private server's null sink and listens to its monitor.
+// Plays into the private server's null sink and listens to its monitor, with as many channels as it is asked.
 class SoundPlayback : public testing::Test
 {
 protected:
+    explicit SoundPlayback(int recordedChannels = 1)
+        : m_recorder(recordedChannels)
+    { }
+
     void SetUp() override
     {
         if (!qEnvironmentVariableIsSet("PULSE_SERVER"))
@@ -67,7 +71,6 @@ protected:
         return TonePurity(m_recorder.samplesFrom(m_origin), MonitorRecorder::SampleRate, frequency, tone);
     }
 
-private:
     MonitorRecorder m_recorder;
     qint64 m_origin = 0;
 };
@@ -114,29 +117,20 @@ struct SideCase
 };
 
 // Records the null sink's left and right apart.
-class SoundPlaybackSides : public testing::TestWithParam<SideCase>
+class SoundPlaybackSides : public SoundPlayback, public testing::WithParamInterface<SideCase>
 {
 protected:
     static constexpr int Left = 0;
     static constexpr int Right = 1;
 
-    void SetUp() override
-    {
-        if (!qEnvironmentVariableIsSet("PULSE_SERVER"))
-            GTEST_SKIP() << "PULSE_SERVER is not set: no sound server to play into";
-        ASSERT_TRUE(m_recorder.start()) << "nothing could be recorded from the default sink's monitor";
-        m_origin = m_recorder.position();
-    }
-
-    void TearDown() override { StopAllSounds(); }
+    SoundPlaybackSides()
+        : SoundPlayback(2)
+    { }
 
     bool heardOn(int side) const
     {
         return FindTone(m_recorder.samplesFrom(m_origin, side), MonitorRecorder::SampleRate, 600).has_value();
     }
-
-    MonitorRecorder m_recorder{2};
-    qint64 m_origin = 0;
 };
 
 TEST_P(SoundPlaybackSides, ChannelIsHeardWhereWavFilesPlaceIt)

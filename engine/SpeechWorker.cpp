@@ -1,6 +1,7 @@
 #include "SpeechWorker.h"
 
 #include "ImportReplacement.h"
+#include "ThreadLocale.h"
 #include "WorkerEvents.h"
 
 #include <espeak-ng/espeak_ng.h>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <clocale>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,10 @@ namespace {
 
 // How much audio espeak-ng makes before it hands it over.
 constexpr int bufferMilliseconds = 50;
+
+// espeak-ng reads its texts with a UTF-8 character type and numbers the C way; the worker
+// speaks in this locale whatever the program around the engine has set.
+constexpr const char* workerLocale = "C.UTF-8";
 
 // The job the worker is making, for espeak-ng's callback.
 thread_local SynthesisJob* currentJob = nullptr;
@@ -52,6 +58,13 @@ espeak_ng_STATUS initializeOutputWithoutAudioDevice()
     return espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, bufferMilliseconds, nullptr);
 }
 
+// Stands in for espeak-ng's setlocale: its start would set the character type of the whole
+// process, which is the program's. The worker has a UTF-8 locale of its own instead.
+char* keepProcessLocale(int category, const char* locale)
+{
+    return locale ? const_cast<char*>(locale) : std::setlocale(category, nullptr);
+}
+
 // espeak-ng is started once a process, by the engine or by a program around it that uses it
 // too: 1.51 hangs in a second espeak_ng_Terminate, and a second start makes the locks of its
 // own thread anew while that thread waits on them.
@@ -59,6 +72,8 @@ EngineError loadEspeak()
 {
     if (espeak_ng_GetSampleRate() != 0)
         return EngineError::None;
+    const ImportReplacement processLocaleKept(
+        reinterpret_cast<const void*>(&espeak_ng_Initialize), "setlocale", reinterpret_cast<void*>(&keepProcessLocale));
     espeak_ng_InitializePath(nullptr);
     return espeak_ng_Initialize(nullptr) == ENS_OK ? EngineError::None : EngineError::EngineStartFailed;
 }
@@ -113,14 +128,31 @@ bool applyParameters(const SpeechRequest& request)
         && espeak_ng_SetParameter(espeakRANGE, request.voice->pitchRange, 0) == ENS_OK;
 }
 
+// The program's hooks are its own: none may run on the worker's thread, nor write to the
+// program's files. Its URI handler would also take the place of an SSML text's audio elements.
+void clearProgramHooks()
+{
+    espeak_SetUriCallback(nullptr);
+    espeak_SetPhonemeCallback(nullptr);
+    espeak_ng_SetOutputHooks(nullptr);
+    espeak_SetPhonemeTrace(0, nullptr);
+}
+
+// What another user left queued in espeak-ng, such as the rest of a text whose playback failed,
+// would begin the next synthesis. An empty text makes it to the end, and its audio, coming
+// outside any job, is dropped; stopping it instead would leak the voice changes it holds.
+bool drainLeftovers()
+{
+    return espeak_ng_Synthesize("", 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr) == ENS_OK;
+}
+
 // espeak-ng is one per process, and the program that loads the engine may use it too: before
 // each synthesis, all that the engine relies on is set again, whatever was done since.
 bool takeOverEspeak(const SpeechRequest& request)
 {
     espeak_SetSynthCallback(onSamples);
-    // Another user's handler would take the place of an SSML text's audio elements.
-    espeak_SetUriCallback(nullptr);
-    return initializeOutputWithoutAudioDevice() == ENS_OK && loadVoice(*request.voice)
+    clearProgramHooks();
+    return initializeOutputWithoutAudioDevice() == ENS_OK && drainLeftovers() && loadVoice(*request.voice)
         && applyParameters(request)
         // A voice of another rate, such as an MBROLA one, would make audio the engine cannot read.
         && espeak_ng_GetSampleRate() == SpeechWorker::sampleRate;
@@ -179,6 +211,7 @@ void SpeechWorker::submit(std::shared_ptr<SynthesisJob> job)
 
 void SpeechWorker::run(std::promise<EngineError>& started)
 {
+    const ThreadLocale locale(workerLocale);
     const EngineError loaded = loadEspeak();
     started.set_value(loaded);
     if (loaded != EngineError::None)
@@ -223,5 +256,7 @@ void SpeechWorker::synthesize(SynthesisJob& job)
     const espeak_ng_STATUS status = espeak_ng_Synthesize(
         request.text.c_str(), request.text.size() + 1, 0, POS_CHARACTER, 0, flags, nullptr, nullptr);
     currentJob = nullptr;
+    if (WorkerEvents* events = workerEvents())
+        events->synthesisSpoken();
     job.finish(status == ENS_OK ? EngineError::None : EngineError::SynthesisFailed);
 }

@@ -1,6 +1,7 @@
 // Starting and stopping the engine, its configuration text, and calls out of order.
 
 #include "EngineTestSupport.h"
+#include "ThreadCount.h"
 
 namespace {
 
@@ -112,6 +113,21 @@ TEST(LifeCycle, FiniEndsOpenSessionsAndInitStartsAgain)
     EXPECT_EQ(synthesis.audioError, 0);
     EXPECT_GT(rms(synthesis.samples), 100.0);
     EXPECT_EQ(QTTSFini(), 0);
+}
+
+// espeak-ng keeps a thread from its start to the end of the process; starting it again at
+// each QTTSInit would leave one more each time, and break asynchronous use of it.
+TEST(LifeCycle, RestartsLeaveNoThreadBehind)
+{
+    ASSERT_EQ(QTTSInit(validConfiguration), 0);
+    ASSERT_EQ(QTTSFini(), 0);
+    const int threads = testsupport::processThreadCount();
+    for (int round = 0; round < 5; ++round) {
+        ASSERT_EQ(QTTSInit(validConfiguration), 0);
+        ASSERT_EQ(synthesize("tte=UTF8", greetingUtf8).audioError, 0);
+        ASSERT_EQ(QTTSFini(), 0);
+    }
+    EXPECT_EQ(testsupport::processThreadCount(), threads);
 }
 
 TEST(LifeCycle, MaxTextSizeIsHonoured)

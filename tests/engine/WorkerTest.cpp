@@ -20,10 +20,17 @@ using Clock = std::chrono::steady_clock;
 // Far longer than anything here takes, even on a slow machine under the sanitizers.
 constexpr auto generously = 60s;
 
-// Tells when the worker waits for a caller, and holds it at the next synthesis it begins.
+// Tells when the worker waits for a caller, and holds it at a moment of the next synthesis:
+// as it begins, or once espeak-ng has made all of its audio and before it ends.
 class WorkerWatch : public WorkerEvents
 {
 public:
+    enum class Moment
+    {
+        Begun,
+        Spoken,
+    };
+
     WorkerWatch() { setWorkerEvents(this); }
     ~WorkerWatch() override
     {
@@ -31,10 +38,11 @@ public:
         setWorkerEvents(nullptr);
     }
 
-    void holdNextSynthesis()
+    void holdNextSynthesis(Moment moment = Moment::Begun)
     {
         const std::lock_guard lock(m_mutex);
         m_holdNext = true;
+        m_holdAt = moment;
     }
 
     bool waitUntilHeld()
@@ -54,16 +62,8 @@ public:
         m_changed.notify_all();
     }
 
-    void synthesisBegun() override
-    {
-        std::unique_lock lock(m_mutex);
-        if (!m_holdNext)
-            return;
-        m_holdNext = false;
-        m_held = true;
-        m_changed.notify_all();
-        m_changed.wait(lock, [this] { return !m_held; });
-    }
+    void synthesisBegun() override { holdAt(Moment::Begun); }
+    void synthesisSpoken() override { holdAt(Moment::Spoken); }
 
     void waitingForCaller() override
     {
@@ -73,6 +73,17 @@ public:
     }
 
 private:
+    void holdAt(Moment moment)
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_holdNext || m_holdAt != moment)
+            return;
+        m_holdNext = false;
+        m_held = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return !m_held; });
+    }
+
     template <typename Condition>
     bool waitFor(Condition condition)
     {
@@ -83,6 +94,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_holdNext = false;
+    Moment m_holdAt = Moment::Begun;
     bool m_held = false;
     bool m_waitingForCaller = false;
 };
@@ -189,6 +201,32 @@ TEST_F(Worker, ASynthesisStalledPastItsTimeoutEndsWithTheTimeoutError)
     EXPECT_EQ(answer.status, SynthesisStatusDataEnded);
     EXPECT_EQ(answer.chunk, nullptr);
     watch.release();
+    EXPECT_EQ(QTTSSessionEnd(sessionId, ""), 0);
+}
+
+TEST_F(Worker, ASynthesisWhoseAudioWasAllTakenBeforeItEndedSucceeds)
+{
+    ASSERT_EQ(QTTSInit(validConfiguration), 0);
+    watch.holdNextSynthesis(WorkerWatch::Moment::Spoken);
+    const char* sessionId = beginSession("tte=UTF8");
+    ASSERT_EQ(QTTSTextPut(sessionId, greetingUtf8.data(), greetingUtf8.size(), ""), 0);
+    ASSERT_TRUE(watch.waitUntilHeld());
+
+    // The caller takes every bit of audio while the worker has yet to end the synthesis.
+    std::vector<std::int16_t> samples;
+    Poll answer;
+    do {
+        answer = poll(sessionId);
+        const auto more = samplesFromBytes({static_cast<const char*>(answer.chunk), std::size_t(answer.length)});
+        samples.insert(samples.end(), more.begin(), more.end());
+    } while (answer.length > 0 && answer.error == 0);
+    ASSERT_EQ(answer.error, 0);
+    ASSERT_NE(answer.status, SynthesisStatusDataEnded);
+    ASSERT_FALSE(samples.empty());
+
+    watch.release();
+    EXPECT_EQ(collectAudio(sessionId, samples), 0) << "audio made and taken counts as audio";
+    EXPECT_GT(rms(samples), 100.0);
     EXPECT_EQ(QTTSSessionEnd(sessionId, ""), 0);
 }
 

@@ -1,5 +1,6 @@
 #include "ProcessThreads.h"
 
+#include "ThreadCount.h"
 #include "Waiting.h"
 
 #include <QDir>
@@ -34,7 +35,7 @@ bool IsAsleep(const QString& thread)
 
 int ThreadCount()
 {
-    return int(ThreadIds().size());
+    return testsupport::processThreadCount();
 }
 
 bool WaitForThreadCount(int count, std::chrono::milliseconds timeout)

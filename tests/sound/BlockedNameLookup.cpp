@@ -22,8 +22,9 @@ struct Lookups
 
 Lookups& State()
 {
-    static Lookups lookups;
-    return lookups;
+    // Never destroyed: a lookup still held at exit waits on it.
+    static auto* lookups = new Lookups;
+    return *lookups;
 }
 
 template <typename Condition>

@@ -47,8 +47,15 @@ TEST_P(HangingNameLookup, StopAllSoundsReturnsWhileTheLookupHangs)
     ASSERT_TRUE(GetParam().reached(Deadline)) << "the connection did not reach that moment of its lookup";
 
     std::promise<void> stopped;
-    std::thread stopper([&stopped] {
+    int whileHeldUp = 0;
+    int afterSecondStop = 0;
+    std::thread stopper([&] {
         platform::StopAllSounds();
+        // With the first stop still held up, a second one begins none beside it, which would be
+        // held up too: a thread that ends meanwhile can only make the count smaller.
+        whileHeldUp = ThreadCount();
+        platform::StopAllSounds();
+        afterSecondStop = ThreadCount();
         stopped.set_value();
     });
     const bool returned = stopped.get_future().wait_for(Deadline) == std::future_status::ready;
@@ -56,6 +63,7 @@ TEST_P(HangingNameLookup, StopAllSoundsReturnsWhileTheLookupHangs)
     stopper.join();
 
     EXPECT_TRUE(returned) << "StopAllSounds waited for the name lookup";
+    EXPECT_LE(afterSecondStop, whileHeldUp) << "a second stop began while the first was held up";
     // Once the lookup ends, whatever the sound started ends too.
     EXPECT_TRUE(WaitForThreadCount(before, Deadline)) << ThreadCount() << " threads, " << before << " expected";
 }

@@ -18,9 +18,12 @@ struct SpokenText
 
 const SpokenText texts[] = {
     {"Chinese", "ent=intp65,vcn=xiaoyan,tte=UTF8", greetingUtf8},
-    {"AccentedLatin", "ent=intp65_en,vcn=Catherine,tte=UTF8",
-     "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9\x65 \xC3\xA0 la fa\xC3\xA7on de Zo\xC3\xAB, na\xC3\xAFve se\xC3\xB1or M\xC3\xBCller"},
-    {"Ssml", "ent=intp65,vcn=xiaoyan,tte=UTF8,ttp=ssml",
+    {"AccentedLatin",
+     "ent=intp65_en,vcn=Catherine,tte=UTF8",
+     "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9\x65 \xC3\xA0 la fa\xC3\xA7on de Zo\xC3\xAB, na\xC3\xAFve se\xC3\xB1or "
+     "M\xC3\xBCller"},
+    {"Ssml",
+     "ent=intp65,vcn=xiaoyan,tte=UTF8,ttp=ssml",
      "<speak>\xE4\xBD\xA0\xE5\xA5\xBD<break time=\"300ms\"/>"
      "<prosody rate=\"slow\">Caf\xC3\xA9 cr\xC3\xA8me</prosody></speak>"},
 };

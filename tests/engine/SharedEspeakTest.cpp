@@ -28,9 +28,11 @@ struct EngineText
 
 const EngineText engineTexts[] = {
     {"Chinese", "ent=intp65,vcn=xiaoyan,spd=5,vol=5,tte=UTF8,auf=audio/L16;rate=16000", greetingUtf8},
-    {"EnglishWithCapitals", "ent=intp65_en,vcn=Catherine,spd=5,vol=5,tte=UTF8,auf=audio/L16;rate=16000",
+    {"EnglishWithCapitals",
+     "ent=intp65_en,vcn=Catherine,spd=5,vol=5,tte=UTF8,auf=audio/L16;rate=16000",
      "Good Morning, Dear Customers Of The Shop"},
-    {"SsmlWithAudio", "ent=intp65,vcn=xiaoyan,spd=5,vol=5,ttp=ssml,tte=UTF8,auf=audio/L16;rate=16000",
+    {"SsmlWithAudio",
+     "ent=intp65,vcn=xiaoyan,spd=5,vol=5,ttp=ssml,tte=UTF8,auf=audio/L16;rate=16000",
      "<speak><audio src=\"chime.wav\">\xE6\xAC\xA2\xE8\xBF\x8E\xE5\x85\x89\xE4\xB8\xB4</audio></speak>"},
 };
 
@@ -184,7 +186,8 @@ void expectSameSpeech(const std::vector<Speech>& speeches, const std::vector<Spe
     ASSERT_EQ(speeches.size(), reference.size());
     for (std::size_t each = 0; each < reference.size(); ++each) {
         const char* name = engineTexts[each].name;
-        EXPECT_NEAR(double(speeches[each].samples), double(reference[each].samples), 0.02 * double(reference[each].samples))
+        EXPECT_NEAR(
+            double(speeches[each].samples), double(reference[each].samples), 0.02 * double(reference[each].samples))
             << name << " after " << after << ": spoken at another speed, in another voice or with other text";
         EXPECT_NEAR(speeches[each].pitch, reference[each].pitch, 0.1 * reference[each].pitch)
             << name << " after " << after << ": another voice";
@@ -231,7 +234,8 @@ TEST(SharedEspeak, TheEngineSpeaksInItsOwnVoiceAfterTheProgramStartsEspeakNgItse
 // away: the rest of the program's text then stays queued in espeak-ng, unspoken.
 TEST(SharedEspeak, TheEngineSpeaksOnlyItsOwnTextAfterTheProgramsSoundFailed)
 {
-    const char* announcement = "Attention please: the shop closes in ten minutes, so bring your purchases to the tills.";
+    const char* announcement
+        = "Attention please: the shop closes in ten minutes, so bring your purchases to the tills.";
     ASSERT_EQ(QTTSInit(validConfiguration), 0);
     const std::vector<Speech> first = engineSpeaks();
 

@@ -41,7 +41,8 @@ void audio_object_close(audio_object*)
     deviceOpen = false;
 }
 
-void audio_object_destroy(audio_object*) { }
+void audio_object_destroy(audio_object*)
+{ }
 
 int audio_object_write(audio_object*, const void*, std::size_t bytes)
 {

@@ -25,8 +25,7 @@ constexpr auto generously = 60s;
 class WorkerWatch : public WorkerEvents
 {
 public:
-    enum class Moment
-    {
+    enum class Moment {
         Begun,
         Spoken,
     };

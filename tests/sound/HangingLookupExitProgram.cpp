@@ -17,8 +17,7 @@ using namespace std::chrono_literals;
 constexpr auto Deadline = 60s;
 
 // Exit codes of a run that did not get as far as returning.
-enum Failure
-{
+enum Failure {
     SoundNotTaken = 2,
     NoLookup = 3,
     NotGivenUp = 4,
